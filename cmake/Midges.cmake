@@ -1,7 +1,7 @@
 # Build helpers shared by every layer, test and benchmark folder.
 
 function(midges_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
   if(MIDGES_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
@@ -34,7 +34,7 @@ function(midges_tests_for_layer layer)
       if(sources)
         set(target ${layer}_${module}_tests)
         add_executable(${target} ${sources})
-        target_link_libraries(${target} PRIVATE ${ARG_DEPS} midges_test_support GTest::gtest GTest::gmock)
+        target_link_libraries(${target} PRIVATE ${ARG_DEPS} midges_test_support GTest::gmock_main)
         midges_warnings(${target})
         gtest_discover_tests(${target} DISCOVERY_TIMEOUT 120
           PROPERTIES ENVIRONMENT "MIDGES_ASSET_DIR=${PROJECT_SOURCE_DIR}/assets")

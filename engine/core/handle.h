@@ -43,6 +43,11 @@ public:
         object._slotGeneration = slotGeneration;
         object._generation = *slotGeneration;
     }
+    // `part` lives and dies with `whole` (a transform with its scene object).
+    static void Share(Object& part, const Object& whole) {
+        part._slotGeneration = whole._slotGeneration;
+        part._generation = whole._generation;
+    }
 };
 
 template <class T>

@@ -1,0 +1,85 @@
+#pragma once
+// Data files under the asset folder: templates and scenes as JSON hierarchies, and data
+// assets ("resources") loaded by name. Each file is read once; copies come from the loaded
+// form, never from the file again.
+//
+// A scene or template file:
+//   {"objects": [
+//     {"id": "gate", "name": "Gate", "tag": "Untagged", "active": true, "parent": "#track",
+//      "position": [0, 0, 4], "rotation": [0, 90, 0], "scale": [1, 1, 1],
+//      "template": "templates/gate",                  // a copy of another template, then edited
+//      "components": [{"type": "Gate", "enabled": true, "isGrow": true, "_label": "#label/TextLabel"}]}
+//   ]}
+// References: "#id" (an object of the same file, "#id/Type" a component of it by type name),
+// "@path" (the root of the template assets/<path>.json), null. A template has one root.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/scene/codecs.h"
+#include "engine/scene/data_error.h"
+#include "engine/scene/fields.h"
+
+namespace engine {
+
+class World;
+class SceneObject;
+
+// The loaded form of a scene file: root objects in template space.
+struct SceneFile {
+    std::string name;
+    std::vector<SceneObject*> roots;
+};
+
+class Assets {
+public:
+    Assets(World& world, std::filesystem::path root);
+    ~Assets();
+
+    const std::filesystem::path& Root() const { return _root; }
+    // "assets/<relative>", the name errors give a file.
+    static std::string DisplayName(std::string_view relative);
+    bool Exists(std::string_view relative) const;
+    Json ReadJson(std::string_view relative) const;
+
+    // The root of the template assets/<path>.json (path without the extension).
+    SceneObject& Template(std::string_view path);
+    // The scene assets/scenes/<name>.json.
+    const SceneFile& Scene(std::string_view name);
+    bool SceneExists(std::string_view name) const;
+
+    // A data asset assets/resources/<name>.json of type T (a struct that declares its fields),
+    // or nullptr when there is no such file. Loaded once; later calls return the same object.
+    template <DescribedStruct T>
+    std::shared_ptr<T> Resource(std::string_view name) {
+        const std::string key = std::string(name) + "#" + std::string(typeid(T).name());
+        if (auto found = _resources.find(key); found != _resources.end()) return std::static_pointer_cast<T>(found->second);
+        const std::string relative = "resources/" + std::string(name) + ".json";
+        if (!Exists(relative)) return nullptr;
+        auto value = std::make_shared<T>();
+        ReadResource(relative, StructFields<T>(), value.get());
+        _resources.emplace(key, value);
+        return value;
+    }
+
+private:
+    void ReadResource(const std::string& relative, const FieldList& fields, void* target);
+    std::vector<SceneObject*> LoadObjects(const Json& document, const std::string& relative);
+    ReadContext MakeContext(const std::string& relative);
+
+    World& _world;
+    std::filesystem::path _root;
+    std::unordered_map<std::string, Ref<SceneObject>> _templates;
+    std::unordered_map<std::string, std::unique_ptr<SceneFile>> _scenes;
+    std::unordered_map<std::string, std::shared_ptr<void>> _resources;
+    std::unordered_set<std::string> _loading;
+};
+
+}  // namespace engine

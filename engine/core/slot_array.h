@@ -1,0 +1,96 @@
+#pragma once
+// Chunked storage with stable addresses and a generation word per slot, so that weak
+// handles (handle.h) to a freed slot read as empty even after the slot is reused.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "engine/core/handle.h"
+
+namespace engine {
+
+template <class T, std::size_t ChunkSize = 256>
+class SlotArray {
+public:
+    SlotArray() = default;
+    SlotArray(const SlotArray&) = delete;
+    SlotArray& operator=(const SlotArray&) = delete;
+    ~SlotArray() { Clear(); }
+
+    template <class... Args>
+    T* Emplace(Args&&... args) {
+        Slot& slot = AcquireSlot();
+        T* item = ::new (static_cast<void*>(slot.storage)) T(std::forward<Args>(args)...);
+        slot.used = true;
+        ++_size;
+        Lifetimes::Bind(*item, &slot.generation);
+        return item;
+    }
+
+    // Destroys the item and frees its slot; handles to it go empty.
+    void Erase(T* item) {
+        Slot& slot = SlotOf(item);
+        slot.used = false;
+        ++slot.generation;
+        item->~T();
+        --_size;
+        _free.push_back(slot.index);
+    }
+
+    // Visits live items in slot order. Items added during the walk may or may not be
+    // visited; items erased during the walk are skipped.
+    template <class F>
+    void ForEach(F&& visit) {
+        for (std::size_t c = 0; c < _chunks.size(); ++c) {
+            Slot* chunk = _chunks[c].get();
+            const std::size_t end = c + 1 == _chunks.size() ? _used - c * ChunkSize : ChunkSize;
+            for (std::size_t i = 0; i < end; ++i) {
+                if (chunk[i].used) visit(*chunk[i].Get());
+            }
+        }
+    }
+
+    std::size_t Size() const { return _size; }
+
+    void Clear() {
+        ForEach([this](T& item) { Erase(&item); });
+    }
+
+private:
+    struct Slot {
+        alignas(T) std::byte storage[sizeof(T)];
+        uint32_t generation = 1;
+        uint32_t index = 0;
+        bool used = false;
+        T* Get() { return std::launder(reinterpret_cast<T*>(storage)); }
+    };
+
+    Slot& AcquireSlot() {
+        if (!_free.empty()) {
+            const uint32_t index = _free.back();
+            _free.pop_back();
+            return _chunks[index / ChunkSize][index % ChunkSize];
+        }
+        if (_used == _chunks.size() * ChunkSize) _chunks.push_back(std::make_unique<Slot[]>(ChunkSize));
+        Slot& slot = _chunks[_used / ChunkSize][_used % ChunkSize];
+        slot.index = static_cast<uint32_t>(_used);
+        ++_used;
+        return slot;
+    }
+
+    static Slot& SlotOf(T* item) {
+        // storage is the first member of a standard-layout Slot.
+        return *reinterpret_cast<Slot*>(reinterpret_cast<std::byte*>(item));
+    }
+
+    std::vector<std::unique_ptr<Slot[]>> _chunks;
+    std::vector<uint32_t> _free;
+    std::size_t _used = 0;
+    std::size_t _size = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#include "engine/runtime/runtime.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace engine {
+namespace {
+
+Runtime* g_current = nullptr;
+
+std::vector<void (*)()>& TeardownList() {
+    static std::vector<void (*)()> list;
+    return list;
+}
+
+}  // namespace
+
+std::filesystem::path DefaultAssetDirectory() {
+    if (const char* env = std::getenv("MIDGES_ASSET_DIR"); env != nullptr && *env != '\0') return env;
+    return MIDGES_DEFAULT_ASSET_DIR;
+}
+
+Runtime::Runtime(RuntimeOptions options)
+    : _random(options.seed),
+      _assets(_world, options.assetDirectory),
+      _scenes(_world, _assets),
+      _traceLog(_trace, _clock),
+      _consoleLog(options.consoleLog) {
+    if (g_current != nullptr) throw std::logic_error("Runtime: only one runtime may exist at a time");
+    g_current = this;
+    _trace.Open(options.trace);
+    if (_consoleLog) Log::AddSink(&_console);
+    if (_trace.Enabled()) Log::AddSink(&_traceLog);
+}
+
+Runtime::~Runtime() {
+    for (void (*reset)() : TeardownList()) reset();
+    Log::RemoveSink(&_console);
+    Log::RemoveSink(&_traceLog);
+    g_current = nullptr;
+}
+
+Runtime& Runtime::Current() {
+    if (g_current == nullptr) throw std::logic_error("no engine runtime exists");
+    return *g_current;
+}
+
+bool Runtime::Exists() { return g_current != nullptr; }
+
+void Runtime::AtTeardown(void (*reset)()) {
+    auto& list = TeardownList();
+    if (std::find(list.begin(), list.end(), reset) == list.end()) list.push_back(reset);
+}
+
+void Runtime::Frame(float unscaledDeltaTime) {
+    _clock.BeginFrame(unscaledDeltaTime);
+    _world.SetTime(_clock.Time());
+    _input.BeginFrame();
+    _world.RunStarts();
+    while (_clock.TakeFixedStep()) _world.RunFixedUpdates();
+    _clock.EndFixedSteps();
+    _world.RunUpdates();
+    _world.RunLateUpdates();
+    _world.FlushDestroyed();
+    _scenes.EndOfFrame();
+    TraceFrame();
+}
+
+void Runtime::RunFrames(int count, float frameTime) {
+    for (int i = 0; i < count && !_quitRequested; ++i) Frame(frameTime);
+}
+
+void Runtime::TraceFrame() {
+    const WorldCounters counters = _world.TakeCounters();
+    if (_trace.Enabled() && (counters.created != 0 || counters.destroyed != 0)) {
+        _trace.Write(_clock.FrameCount(), "objects", {{"created", counters.created}, {"destroyed", counters.destroyed},
+                                                      {"alive", _world.ObjectCount()}});
+    }
+}
+
+void Runtime::TraceLogSink::Write(LogLevel level, std::string_view text) {
+    _trace.Write(_clock.FrameCount(), "log", {{"level", ToString(level)}, {"text", text}});
+}
+
+std::string_view Application::Platform() { return "LinuxPlayer"; }
+
+void Application::Quit() { Runtime::Current().Quit(); }
+
+}  // namespace engine

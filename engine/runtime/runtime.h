@@ -1,0 +1,110 @@
+#pragma once
+// The runtime owns the whole engine: the world of scene objects, time, input, scenes, data
+// files, the random source and the trace, and runs the frame loop. Exactly one exists at a
+// time; a test makes a fresh one and tears it down, and every static single instance that
+// registered with AtTeardown is reset with it.
+//
+// One frame, the same in the window and headless:
+//   1. input events become this frame's readings
+//   2. Start of components enabled since the last frame
+//   3. fixed physics steps due (0.02 s of scaled time each): FixedUpdate
+//   4. Update
+//   5. (routines and tweens)
+//   6. LateUpdate
+//   7. rendering (window only)
+//   8. (routines waiting for the end of the frame)
+//   9. deferred destruction, then a requested scene load
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/assets/assets.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/input/input.h"
+#include "engine/runtime/trace.h"
+#include "engine/scene/scene_system.h"
+#include "engine/scene/world.h"
+#include "engine/time/clock.h"
+
+namespace engine {
+
+// $MIDGES_ASSET_DIR, else the source tree's assets folder.
+std::filesystem::path DefaultAssetDirectory();
+
+struct RuntimeOptions {
+    std::filesystem::path assetDirectory = DefaultAssetDirectory();
+    uint64_t seed = 0;
+    std::ostream* trace = nullptr;
+    bool consoleLog = true;
+};
+
+class Runtime {
+public:
+    explicit Runtime(RuntimeOptions options = {});
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+    ~Runtime();
+
+    static Runtime& Current();
+    static bool Exists();
+    // Registers a reset of a static single instance, run when a runtime is torn down.
+    static void AtTeardown(void (*reset)());
+
+    World& GetWorld() { return _world; }
+    Clock& GetClock() { return _clock; }
+    InputState& GetInput() { return _input; }
+    SceneSystem& GetScenes() { return _scenes; }
+    Assets& GetAssets() { return _assets; }
+    RandomSource& GetRandom() { return _random; }
+    TraceWriter& GetTrace() { return _trace; }
+
+    // Runs one frame that lasted `unscaledDeltaTime` seconds of real time.
+    void Frame(float unscaledDeltaTime);
+    void RunFrames(int count, float frameTime = kHeadlessFrameTime);
+
+    void Quit() { _quitRequested = true; }
+    bool QuitRequested() const { return _quitRequested; }
+
+    static constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
+
+private:
+    class TraceLogSink final : public LogSink {
+    public:
+        explicit TraceLogSink(TraceWriter& trace, Clock& clock) : _trace(trace), _clock(clock) {}
+        void Write(LogLevel level, std::string_view text) override;
+
+    private:
+        TraceWriter& _trace;
+        Clock& _clock;
+    };
+
+    void TraceFrame();
+
+    Clock _clock;
+    InputState _input;
+    RandomSource _random;
+    TraceWriter _trace;
+    World _world;
+    Assets _assets;
+    SceneSystem _scenes;
+    ConsoleSink _console;
+    TraceLogSink _traceLog;
+    bool _consoleLog;
+    bool _quitRequested = false;
+};
+
+// Facts about the running application.
+class Application {
+public:
+    // True only inside an editor; the shipped game and the headless runs are not one.
+    static bool IsEditor() { return false; }
+    static std::string_view Platform();
+    static void Quit();
+};
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+// A component: behaviour attached to a scene object. The engine calls the call-ins a type
+// defines (component_type.h) in the frame order of the runtime; see world.h for the
+// lifecycle rules.
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/handle.h"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+class ComponentType;
+class World;
+
+class Component : public Object {
+public:
+    SceneObject& GetObject() const { return *_object; }
+    Transform& GetTransform() const;
+    const ComponentType& Type() const { return *_type; }
+
+    const std::string& Name() const;
+    bool CompareTag(std::string_view tag) const;
+
+    bool IsEnabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    // Enabled, and its object active in the hierarchy.
+    bool IsActiveAndEnabled() const { return _enabledState; }
+
+    template <class T>
+    T* GetComponent() const;
+
+private:
+    friend class World;
+    template <class T>
+    friend class ComponentStore;
+
+    SceneObject* _object = nullptr;
+    const ComponentType* _type = nullptr;
+    bool _enabled = true;
+    bool _awake = false;
+    bool _enabledState = false;  // OnEnable ran and no OnDisable since
+    bool _started = false;
+    bool _startQueued = false;
+    bool _ticking = false;  // receives Update, LateUpdate and FixedUpdate
+    bool _destroyQueued = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#pragma once
+// Contiguous storage of the components of one concrete type, so that frame call-ins run
+// over one type at a time from adjacent memory instead of through a scattered list.
+
+#include <memory>
+
+#include "engine/core/slot_array.h"
+#include "engine/scene/component.h"
+#include "engine/scene/component_type.h"
+
+namespace engine {
+
+class ComponentStoreBase {
+public:
+    virtual ~ComponentStoreBase() = default;
+    virtual Component& Create() = 0;
+    virtual void Erase(Component& component) = 0;
+    virtual void RunUpdate() = 0;
+    virtual void RunLateUpdate() = 0;
+    virtual void RunFixedUpdate() = 0;
+    virtual void Visit(void (*visit)(Component&, void*), void* state) = 0;
+    virtual std::size_t Size() const = 0;
+
+    bool hasUpdate = false;
+    bool hasLateUpdate = false;
+    bool hasFixedUpdate = false;
+};
+
+template <class T>
+class ComponentStore final : public ComponentStoreBase {
+public:
+    ComponentStore() {
+        hasUpdate = CallIns::HasUpdate<T>;
+        hasLateUpdate = CallIns::HasLateUpdate<T>;
+        hasFixedUpdate = CallIns::HasFixedUpdate<T>;
+    }
+
+    Component& Create() override { return *_items.Emplace(); }
+    void Erase(Component& component) override { _items.Erase(static_cast<T*>(&component)); }
+
+    void RunUpdate() override {
+        if constexpr (CallIns::HasUpdate<T>) {
+            _items.ForEach([](T& c) {
+                if (static_cast<const Component&>(c)._ticking) CallIns::Update(c);
+            });
+        }
+    }
+    void RunLateUpdate() override {
+        if constexpr (CallIns::HasLateUpdate<T>) {
+            _items.ForEach([](T& c) {
+                if (static_cast<const Component&>(c)._ticking) CallIns::LateUpdate(c);
+            });
+        }
+    }
+    void RunFixedUpdate() override {
+        if constexpr (CallIns::HasFixedUpdate<T>) {
+            _items.ForEach([](T& c) {
+                if (static_cast<const Component&>(c)._ticking) CallIns::FixedUpdate(c);
+            });
+        }
+    }
+    void Visit(void (*visit)(Component&, void*), void* state) override {
+        _items.ForEach([&](T& c) { visit(c, state); });
+    }
+    std::size_t Size() const override { return _items.Size(); }
+
+private:
+    SlotArray<T, 256> _items;
+};
+
+template <class T>
+const ComponentType& ComponentTypes::Register() {
+    static_assert(std::is_base_of_v<Component, T>, "component types derive from engine::Component");
+    ComponentType& type = Add(TypeName<T>());
+    type._self = [](Component* c) -> void* { return static_cast<T*>(c); };
+    type._selfConst = [](const Component* c) -> const void* { return static_cast<const T*>(c); };
+    type._accepts = [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; };
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+        type._makeStore = [] { return std::unique_ptr<ComponentStoreBase>(new ComponentStore<T>()); };
+        if constexpr (CallIns::HasAwake<T>) type.awake = &CallIns::Awake<T>;
+        if constexpr (CallIns::HasOnEnable<T>) type.onEnable = &CallIns::OnEnable<T>;
+        if constexpr (CallIns::HasOnDisable<T>) type.onDisable = &CallIns::OnDisable<T>;
+        if constexpr (CallIns::HasStart<T>) type.start = &CallIns::Start<T>;
+        if constexpr (CallIns::HasOnDestroy<T>) type.onDestroy = &CallIns::OnDestroy<T>;
+        if constexpr (CallIns::HasOnTriggerEnter<T>) type.onTriggerEnter = &CallIns::OnTriggerEnter<T>;
+        if constexpr (CallIns::HasOnTriggerExit<T>) type.onTriggerExit = &CallIns::OnTriggerExit<T>;
+        if constexpr (CallIns::HasOnClick<T>) type.onClick = &CallIns::OnClick<T>;
+    }
+    if constexpr (DescribedComponent<T>) {
+        TypeBuilder<T> builder(type);
+        T::Describe(builder);
+    }
+    return type;
+}
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+// What field codecs need while reading a data file (resolving references by id and loading
+// referenced templates) and while copying a hierarchy (remapping references into the copy).
+
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/data_error.h"
+
+namespace engine {
+
+class SceneObject;
+class Component;
+
+class ReadContext {
+public:
+    using TemplateLoader = std::function<SceneObject&(std::string_view path)>;
+
+    ReadContext(std::string file, TemplateLoader loadTemplate)
+        : _file(std::move(file)), _loadTemplate(std::move(loadTemplate)) {}
+
+    const std::string& File() const { return _file; }
+    [[noreturn]] void Fail(const std::string& path, std::string_view problem) const;
+
+    void DefineId(const std::string& id, SceneObject& object, const std::string& path);
+
+    // A reference text: "#id" names an object of this file, "@path" the root of a template
+    // (assets/<path>.json); null is an empty reference. An optional "/Type" suffix of "#id"
+    // picks a component by its type name. Returns the object, or nullptr for null.
+    struct Target {
+        SceneObject* object = nullptr;
+        std::string_view component;  // type name after '/', empty when not given
+    };
+    Target ResolveReference(const nlohmann::json& value, const std::string& path);
+
+private:
+    std::string _file;
+    TemplateLoader _loadTemplate;
+    std::unordered_map<std::string, SceneObject*> _ids;
+};
+
+// Pairs of (source, copy) objects in pre-order; references to a source object or to one of
+// its components are remapped to the copy, references outside the copied set are kept.
+class CopyContext {
+public:
+    explicit CopyContext(std::span<const std::pair<const SceneObject*, SceneObject*>> pairs) : _pairs(pairs) {}
+
+    SceneObject* Remap(SceneObject* source) const;
+    Component* Remap(Component* source) const;
+
+private:
+    SceneObject* Find(const SceneObject* source) const;
+    std::span<const std::pair<const SceneObject*, SceneObject*>> _pairs;
+};
+
+}  // namespace engine

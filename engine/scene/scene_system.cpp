@@ -1,0 +1,76 @@
+#include "engine/scene/scene_system.h"
+
+#include "engine/assets/assets.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/trace.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+
+bool SceneSystem::Exists(std::string_view name) const { return _assets.SceneExists(name); }
+
+void SceneSystem::Prepare(std::string_view name) {
+    if (!Exists(name)) {
+        throw SceneNotFoundError("scene '" + std::string(name) + "' does not exist (no " +
+                                 Assets::DisplayName("scenes/" + std::string(name) + ".json") + ")");
+    }
+    _assets.Scene(name);  // reads the file now, so errors reach the caller
+    if (_operation) {
+        _operation->_done = true;
+        _operation.reset();
+    }
+    _pendingName = name;
+    _pending = true;
+}
+
+void SceneSystem::Load(std::string_view name) {
+    Prepare(name);
+    Trace::Emit("scene_load_requested", {{"name", name}, {"async", false}});
+}
+
+std::shared_ptr<SceneLoadOperation> SceneSystem::LoadAsync(std::string_view name) {
+    Prepare(name);
+    _operation = std::make_shared<SceneLoadOperation>();
+    Trace::Emit("scene_load_requested", {{"name", name}, {"async", true}});
+    return _operation;
+}
+
+void SceneSystem::LoadNow(std::string_view name) {
+    Prepare(name);
+    _pending = false;
+    Switch(_pendingName);
+}
+
+void SceneSystem::EndOfFrame() {
+    if (!_pending) return;
+    if (_operation && _operation->_progress < 0.9f) {
+        _operation->_progress = 0.9f;
+        return;
+    }
+    _pending = false;
+    Switch(_pendingName);
+    if (_operation) {
+        _operation->_progress = 1.0f;
+        _operation->_done = true;
+        _operation.reset();
+    }
+}
+
+void SceneSystem::Switch(const std::string& name) {
+    const SceneFile& file = _assets.Scene(name);
+    _world.DestroyScene(_world.ActiveScene());
+    _world.SetActiveScene(++_lastScene);
+    _activeName = name;
+    ++_loads;
+    _world.InstantiateScene(file.roots, _world.ActiveScene());
+    Trace::Emit("scene_loaded", {{"name", name}, {"roots", file.roots.size()}});
+}
+
+void Scenes::LoadScene(std::string_view name) { Runtime::Current().GetScenes().Load(name); }
+std::shared_ptr<SceneLoadOperation> Scenes::LoadSceneAsync(std::string_view name) {
+    return Runtime::Current().GetScenes().LoadAsync(name);
+}
+const std::string& Scenes::ActiveSceneName() { return Runtime::Current().GetScenes().ActiveSceneName(); }
+void Scenes::DontDestroyOnLoad(SceneObject& object) { Runtime::Current().GetWorld().DontDestroyOnLoad(object); }
+
+}  // namespace engine

@@ -1,0 +1,174 @@
+#include "engine/scene/transform.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+namespace {
+
+Matrix4 Compose(Vector3 position, Quaternion rotation, Vector3 scale) {
+    Matrix4 m = glm::mat4_cast(rotation);
+    m[0] *= scale.x;
+    m[1] *= scale.y;
+    m[2] *= scale.z;
+    m[3] = Vector4(position, 1.0f);
+    return m;
+}
+
+}  // namespace
+
+void Transform::SetLocalPosition(Vector3 position) {
+    _localPosition = position;
+    MarkDirty();
+}
+
+void Transform::SetLocalRotation(Quaternion rotation) {
+    _localRotation = rotation;
+    MarkDirty();
+}
+
+void Transform::SetLocalScale(Vector3 scale) {
+    _localScale = scale;
+    MarkDirty();
+}
+
+void Transform::SetLocalPositionAndRotation(Vector3 position, Quaternion rotation) {
+    _localPosition = position;
+    _localRotation = rotation;
+    MarkDirty();
+}
+
+Vector3 Transform::Position() const {
+    EnsureWorld();
+    return _worldPosition;
+}
+
+Quaternion Transform::Rotation() const {
+    EnsureWorld();
+    return _worldRotation;
+}
+
+Vector3 Transform::LossyScale() const {
+    return _parent == nullptr ? _localScale : _parent->LossyScale() * _localScale;
+}
+
+void Transform::SetPosition(Vector3 position) {
+    _localPosition = _parent == nullptr ? position : Vector3(_parent->WorldToLocal() * Vector4(position, 1.0f));
+    MarkDirty();
+}
+
+void Transform::SetRotation(Quaternion rotation) {
+    _localRotation = _parent == nullptr ? rotation : glm::inverse(_parent->Rotation()) * rotation;
+    MarkDirty();
+}
+
+void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
+    SetPosition(position);
+    SetRotation(rotation);
+}
+
+void Transform::Translate(Vector3 offset, bool worldSpace) {
+    SetPosition(Position() + (worldSpace ? offset : Rotation() * offset));
+}
+
+const Matrix4& Transform::LocalToWorld() const {
+    EnsureWorld();
+    if (_matrixDirty) {
+        const Matrix4 local = Compose(_localPosition, _localRotation, _localScale);
+        _worldMatrix = _parent == nullptr ? local : _parent->LocalToWorld() * local;
+        _matrixDirty = false;
+    }
+    return _worldMatrix;
+}
+
+Matrix4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+
+Vector3 Transform::TransformPoint(Vector3 local) const { return Vector3(LocalToWorld() * Vector4(local, 1.0f)); }
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const { return Vector3(WorldToLocal() * Vector4(world, 1.0f)); }
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == _parent) return;
+    if (parent != nullptr && (parent == this || parent->IsChildOf(*this))) {
+        throw std::invalid_argument("SetParent: '" + _owner->Name() + "' cannot become a child of its own descendant");
+    }
+    const Vector3 worldPosition = Position();
+    const Quaternion worldRotation = Rotation();
+    const Vector3 worldScale = LossyScale();
+    DetachFromParent();
+    _parent = parent;
+    if (parent != nullptr) parent->_children.push_back(this);
+    if (worldPositionStays) {
+        _localPosition = parent == nullptr ? worldPosition : Vector3(parent->WorldToLocal() * Vector4(worldPosition, 1));
+        _localRotation = parent == nullptr ? worldRotation : glm::inverse(parent->Rotation()) * worldRotation;
+        _localScale = parent == nullptr ? worldScale : worldScale / parent->LossyScale();
+    }
+    MarkDirty();
+    _owner->GetWorld().OnParentChanged(*_owner);
+}
+
+Transform& Transform::GetChild(int index) const {
+    if (index < 0 || index >= ChildCount()) {
+        throw std::out_of_range("GetChild: index " + std::to_string(index) + " out of range for '" + _owner->Name() +
+                                "' with " + std::to_string(ChildCount()) + " children");
+    }
+    return *_children[static_cast<std::size_t>(index)];
+}
+
+int Transform::SiblingIndex() const {
+    if (_parent == nullptr) return 0;
+    const auto& siblings = _parent->_children;
+    return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+Transform* Transform::Find(std::string_view childName) const {
+    for (Transform* child : _children) {
+        if (child->_owner->Name() == childName) return child;
+    }
+    return nullptr;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = _parent; t != nullptr; t = t->_parent) {
+        if (t == &ancestor) return true;
+    }
+    return false;
+}
+
+Transform& Transform::Root() {
+    Transform* t = this;
+    while (t->_parent != nullptr) t = t->_parent;
+    return *t;
+}
+
+void Transform::MarkDirty() {
+    _worldDirty = true;
+    _matrixDirty = true;
+    for (Transform* child : _children) {
+        // A dirty child has only dirty descendants: cleaning any of them cleans it first.
+        if (!child->_worldDirty) child->MarkDirty();
+    }
+}
+
+void Transform::EnsureWorld() const {
+    if (!_worldDirty) return;
+    if (_parent == nullptr) {
+        _worldPosition = _localPosition;
+        _worldRotation = _localRotation;
+    } else {
+        _worldPosition = Vector3(_parent->LocalToWorld() * Vector4(_localPosition, 1.0f));
+        _worldRotation = _parent->Rotation() * _localRotation;
+    }
+    _worldDirty = false;
+}
+
+void Transform::DetachFromParent() {
+    if (_parent == nullptr) return;
+    std::erase(_parent->_children, this);
+    _parent = nullptr;
+}
+
+}  // namespace engine

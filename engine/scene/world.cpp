@@ -1,0 +1,442 @@
+#include "engine/scene/world.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/scene/contexts.h"
+
+namespace engine {
+
+World::World() {
+    _startQueue.reserve(256);
+    _starting.reserve(256);
+    _destroyQueue.reserve(256);
+    _destroying.reserve(256);
+    _copyPairs.reserve(64);
+}
+
+World::~World() {
+    // Release without call-ins: the runtime is going away, nothing may run any more.
+    _objects.ForEach([this](SceneObject& object) {
+        for (Component* c : object._components) StoreFor(c->Type()).Erase(*c);
+        object._components.clear();
+        object._transform._children.clear();
+        object._transform._parent = nullptr;
+    });
+    _objects.Clear();
+}
+
+SceneObject& World::NewObject(std::string_view name, int32_t scene) {
+    SceneObject* object = _objects.Emplace(*this, name, scene);
+    Lifetimes::Share(object->_transform, *object);
+    ++_counters.created;
+    return *object;
+}
+
+SceneObject& World::CreateObject(std::string_view name) { return NewObject(name, _activeScene); }
+
+SceneObject& World::CreateTemplateObject(std::string_view name) {
+    return NewObject(name, SceneObject::kTemplateScene);
+}
+
+ComponentStoreBase& World::StoreFor(const ComponentType& type) {
+    if (type.Id() >= _stores.size()) _stores.resize(type.Id() + 1);
+    auto& store = _stores[type.Id()];
+    if (!store) {
+        store = type.MakeStore();
+        if (store->hasUpdate || store->hasLateUpdate || store->hasFixedUpdate) _updateOrder.push_back(store.get());
+    }
+    return *store;
+}
+
+Component& World::CreateComponent(SceneObject& object, const ComponentType& type) {
+    if (type.IsAbstract()) {
+        throw std::invalid_argument("AddComponent: '" + std::string(type.Name()) + "' is abstract");
+    }
+    Component& component = StoreFor(type).Create();
+    component._object = &object;
+    component._type = &type;
+    object._components.push_back(&component);
+    return component;
+}
+
+Component& World::AddComponent(SceneObject& object, const ComponentType& type) {
+    Component& component = CreateComponent(object, type);
+    if (!object.IsTemplate()) Awaken(component);
+    return component;
+}
+
+void World::Awaken(Component& component) {
+    Ref<Component> alive = &component;
+    component._awake = true;
+    if (component._type->awake != nullptr) component._type->awake(component);
+    if (alive) UpdateEnabledState(component);
+}
+
+void World::UpdateEnabledState(Component& component) {
+    const bool should = component._awake && component._enabled && component._object->_activeInHierarchy;
+    if (should == component._enabledState) return;
+    component._enabledState = should;
+    if (should) {
+        component._ticking = component._started;
+        if (!component._started) QueueStart(component);
+        if (component._type->onEnable != nullptr) component._type->onEnable(component);
+    } else {
+        component._ticking = false;
+        if (component._type->onDisable != nullptr) component._type->onDisable(component);
+    }
+}
+
+void World::QueueStart(Component& component) {
+    if (component._startQueued || component._started) return;
+    component._startQueued = true;
+    _startQueue.emplace_back(&component);
+}
+
+void World::RunStarts() {
+    std::swap(_starting, _startQueue);
+    for (const Ref<Component>& ref : _starting) {
+        Component* c = ref.Get();
+        if (c == nullptr) continue;
+        c->_startQueued = false;
+        // Disabled before its first frame: queued again when it is next enabled.
+        if (!c->_enabledState || c->_started) continue;
+        c->_started = true;
+        if (c->_type->start != nullptr) c->_type->start(*c);
+        if (ref) c->_ticking = c->_enabledState;
+    }
+    _starting.clear();
+}
+
+void World::RunUpdates() {
+    for (ComponentStoreBase* store : _updateOrder) {
+        if (store->hasUpdate) store->RunUpdate();
+    }
+}
+
+void World::RunLateUpdates() {
+    for (ComponentStoreBase* store : _updateOrder) {
+        if (store->hasLateUpdate) store->RunLateUpdate();
+    }
+}
+
+void World::RunFixedUpdates() {
+    for (ComponentStoreBase* store : _updateOrder) {
+        if (store->hasFixedUpdate) store->RunFixedUpdate();
+    }
+}
+
+void World::SetEnabled(Component& component, bool enabled) {
+    component._enabled = enabled;
+    if (!component._object->IsTemplate()) UpdateEnabledState(component);
+}
+
+void World::SetActive(SceneObject& object, bool active) {
+    if (object._activeSelf == active) return;
+    object._activeSelf = active;
+    RefreshActiveInHierarchy(object);
+}
+
+void World::RefreshActiveInHierarchy(SceneObject& object) {
+    const Transform* parent = object._transform.Parent();
+    const bool state = object._activeSelf && (parent == nullptr || parent->GetObject()._activeInHierarchy);
+    if (state == object._activeInHierarchy) return;
+
+    // Flags first for the whole hierarchy, so call-ins see a consistent tree.
+    std::vector<SceneObject*> changed;
+    std::vector<SceneObject*> stack{&object};
+    object._activeInHierarchy = state;
+    while (!stack.empty()) {
+        SceneObject* current = stack.back();
+        stack.pop_back();
+        changed.push_back(current);
+        const auto children = current->_transform.Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            SceneObject& child = (*it)->GetObject();
+            if (child._activeSelf && child._activeInHierarchy != state) {
+                child._activeInHierarchy = state;
+                stack.push_back(&child);
+            }
+        }
+    }
+    if (object.IsTemplate()) return;
+
+    std::vector<Ref<Component>> components;
+    for (SceneObject* o : changed) components.insert(components.end(), o->_components.begin(), o->_components.end());
+    for (const Ref<Component>& ref : components) {
+        Component* c = ref.Get();
+        if (c == nullptr) continue;
+        if (!state) Deactivated(*c);
+        if (ref) UpdateEnabledState(*c);
+    }
+}
+
+void World::Deactivated(Component& component) {
+    for (LifecycleObserver* observer : _observers) observer->OnDeactivated(component);
+}
+
+void World::OnParentChanged(SceneObject& object) {
+    if (const Transform* parent = object._transform.Parent()) SetSceneRecursive(object, parent->GetObject()._scene);
+    RefreshActiveInHierarchy(object);
+}
+
+void World::SetSceneRecursive(SceneObject& object, int32_t scene) {
+    object._scene = scene;
+    for (Transform* child : object._transform.Children()) SetSceneRecursive(child->GetObject(), scene);
+}
+
+void World::DontDestroyOnLoad(SceneObject& object) {
+    SetSceneRecursive(object._transform.Root().GetObject(), SceneObject::kPersistentScene);
+}
+
+// ---- Instantiate ----
+
+SceneObject& World::CopyOne(const SceneObject& root, int32_t scene, Transform* parent) {
+    _copyPairs.clear();
+    // Pre-order walk with an explicit stack of (source, copy parent).
+    std::vector<std::pair<const SceneObject*, Transform*>> stack{{&root, parent}};
+    while (!stack.empty()) {
+        auto [source, copyParent] = stack.back();
+        stack.pop_back();
+        SceneObject& copy = NewObject(source->_name, scene);
+        copy._tag = source->_tag;
+        copy._activeSelf = source->_activeSelf;
+        const Transform& from = source->_transform;
+        copy._transform._localPosition = from._localPosition;
+        copy._transform._localRotation = from._localRotation;
+        copy._transform._localScale = from._localScale;
+        copy._transform._worldDirty = true;
+        copy._transform._matrixDirty = true;
+        if (copyParent != nullptr) {
+            copy._transform._parent = copyParent;
+            copyParent->_children.push_back(&copy._transform);
+        }
+        _copyPairs.emplace_back(source, &copy);
+        const auto children = from.Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.emplace_back(&(*it)->GetObject(), &copy._transform);
+    }
+    return *_copyPairs.front().second;
+}
+
+void World::AwakenCopies(std::size_t first) {
+    for (std::size_t i = first; i < _copyPairs.size(); ++i) {
+        const SceneObject& source = *_copyPairs[i].first;
+        SceneObject& copy = *_copyPairs[i].second;
+        for (const Component* from : source._components) {
+            Component& to = CreateComponent(copy, *from->_type);
+            to._enabled = from->_enabled;
+        }
+    }
+    const CopyContext context(std::span<const std::pair<const SceneObject*, SceneObject*>>(_copyPairs).subspan(first));
+    for (std::size_t i = first; i < _copyPairs.size(); ++i) {
+        const SceneObject& source = *_copyPairs[i].first;
+        SceneObject& copy = *_copyPairs[i].second;
+        for (std::size_t k = 0; k < source._components.size(); ++k) {
+            const Component& from = *source._components[k];
+            Component& to = *copy._components[k];
+            from._type->Fields().CopyAll(from._type->Self(to), from._type->Self(from), context);
+        }
+        const Transform* parent = copy._transform.Parent();
+        copy._activeInHierarchy = copy._activeSelf && (parent == nullptr || parent->GetObject()._activeInHierarchy);
+    }
+    if (_copyPairs[first].second->IsTemplate()) return;
+
+    // Awake may instantiate again and reuse the pair buffer: take the components out first.
+    std::vector<Ref<Component>> awaken;
+    for (std::size_t i = first; i < _copyPairs.size(); ++i) {
+        for (Component* c : _copyPairs[i].second->_components) awaken.emplace_back(c);
+    }
+    for (const Ref<Component>& ref : awaken) {
+        if (Component* c = ref.Get()) Awaken(*c);
+    }
+}
+
+SceneObject& World::Instantiate(const SceneObject& source, Transform* parent) {
+    const int32_t scene = parent != nullptr ? parent->GetObject()._scene : _activeScene;
+    SceneObject& copy = CopyOne(source, scene, parent);
+    if (parent == nullptr) {
+        copy._transform._localPosition = source._transform.Position();
+        copy._transform._localRotation = source._transform.Rotation();
+        copy._transform._localScale = source._transform.LossyScale();
+    }
+    AwakenCopies(0);
+    return copy;
+}
+
+SceneObject& World::Instantiate(const SceneObject& source, Vector3 position, Quaternion rotation, Transform* parent) {
+    const int32_t scene = parent != nullptr ? parent->GetObject()._scene : _activeScene;
+    SceneObject& copy = CopyOne(source, scene, parent);
+    copy._transform.SetPosition(position);
+    copy._transform.SetRotation(rotation);
+    AwakenCopies(0);
+    return copy;
+}
+
+SceneObject& World::CopyAsTemplate(const SceneObject& source, Transform* parent) {
+    SceneObject& copy = CopyOne(source, SceneObject::kTemplateScene, parent);
+    AwakenCopies(0);
+    return copy;
+}
+
+void World::InstantiateScene(std::span<SceneObject* const> roots, int32_t scene) {
+    std::vector<std::pair<const SceneObject*, SceneObject*>> all;
+    for (SceneObject* root : roots) {
+        CopyOne(*root, scene, nullptr);
+        all.insert(all.end(), _copyPairs.begin(), _copyPairs.end());
+    }
+    if (all.empty()) return;
+    _copyPairs = std::move(all);
+    AwakenCopies(0);
+}
+
+Component& World::Counterpart(const Component& source, SceneObject& copy) {
+    const auto& from = source.GetObject()._components;
+    const auto index = static_cast<std::size_t>(std::find(from.begin(), from.end(), &source) - from.begin());
+    if (index >= copy._components.size()) throw std::logic_error("Instantiate: the copy lost its component");
+    return *copy._components[index];
+}
+
+// ---- Destruction ----
+
+void World::Destroy(SceneObject& object, float delaySeconds) {
+    if (delaySeconds > 0.0f) {
+        _delayed.push_back({&object, nullptr, _now + delaySeconds});
+        return;
+    }
+    if (object._destroyQueued) return;
+    object._destroyQueued = true;
+    _destroyQueue.push_back({&object, nullptr, 0.0f});
+}
+
+void World::Destroy(Component& component, float delaySeconds) {
+    if (delaySeconds > 0.0f) {
+        _delayed.push_back({nullptr, &component, _now + delaySeconds});
+        return;
+    }
+    if (component._destroyQueued) return;
+    component._destroyQueued = true;
+    _destroyQueue.push_back({nullptr, &component, 0.0f});
+}
+
+void World::FlushDestroyed() {
+    for (std::size_t i = 0; i < _delayed.size();) {
+        if (_delayed[i].due <= _now) {
+            _destroyQueue.push_back(_delayed[i]);
+            _delayed[i] = _delayed.back();
+            _delayed.pop_back();
+        } else {
+            ++i;
+        }
+    }
+    while (!_destroyQueue.empty()) {
+        std::swap(_destroying, _destroyQueue);
+        for (const PendingDestroy& pending : _destroying) {
+            if (SceneObject* object = pending.object.Get()) DestroyImmediate(*object);
+            if (Component* component = pending.component.Get()) DestroyImmediate(*component);
+        }
+        _destroying.clear();
+    }
+}
+
+void World::Collect(SceneObject& object, std::vector<SceneObject*>& out) {
+    out.push_back(&object);
+    for (Transform* child : object._transform.Children()) Collect(child->GetObject(), out);
+}
+
+void World::DestroyImmediate(SceneObject& object) {
+    if (!object.IsAlive()) return;
+    std::vector<SceneObject*> objects;
+    Collect(object, objects);
+    std::vector<Ref<Component>> components;
+    for (SceneObject* o : objects) components.insert(components.end(), o->_components.begin(), o->_components.end());
+
+    if (!object.IsTemplate()) {
+        for (const Ref<Component>& ref : components) {
+            if (Component* c = ref.Get()) {
+                Deactivated(*c);
+                if (c->_enabledState && ref) {
+                    c->_enabledState = false;
+                    c->_ticking = false;
+                    if (c->_type->onDisable != nullptr) c->_type->onDisable(*c);
+                }
+            }
+        }
+        for (const Ref<Component>& ref : components) {
+            Component* c = ref.Get();
+            if (c != nullptr && c->_awake && c->_type->onDestroy != nullptr) c->_type->onDestroy(*c);
+        }
+    }
+    // A call-in may have destroyed part of the hierarchy already; release what is left,
+    // children before parents.
+    std::vector<Ref<SceneObject>> alive(objects.begin(), objects.end());
+    for (auto it = alive.rbegin(); it != alive.rend(); ++it) {
+        if (SceneObject* o = it->Get()) ReleaseObject(*o);
+    }
+}
+
+void World::DestroyImmediate(Component& component) {
+    if (!component.IsAlive()) return;
+    Ref<Component> ref = &component;
+    if (!component._object->IsTemplate()) {
+        Deactivated(component);
+        if (ref && component._enabledState) {
+            component._enabledState = false;
+            component._ticking = false;
+            if (component._type->onDisable != nullptr) component._type->onDisable(component);
+        }
+        if (ref && component._awake && component._type->onDestroy != nullptr) component._type->onDestroy(component);
+    }
+    if (ref) ReleaseComponent(component);
+}
+
+void World::ReleaseComponent(Component& component) {
+    std::erase(component._object->_components, &component);
+    StoreFor(component.Type()).Erase(component);
+}
+
+void World::ReleaseObject(SceneObject& object) {
+    while (!object._components.empty()) ReleaseComponent(*object._components.back());
+    // Children left alive by a call-in go down with their parent.
+    while (!object._transform._children.empty()) ReleaseObject(object._transform._children.back()->GetObject());
+    object._transform.DetachFromParent();
+    _objects.Erase(&object);
+    ++_counters.destroyed;
+}
+
+void World::DestroyScene(int32_t scene) {
+    std::vector<Ref<SceneObject>> roots;
+    _objects.ForEach([&](SceneObject& o) {
+        if (o._scene == scene && o._transform.Parent() == nullptr) roots.emplace_back(&o);
+    });
+    for (const Ref<SceneObject>& root : roots) {
+        if (SceneObject* o = root.Get()) DestroyImmediate(*o);
+    }
+}
+
+// ---- Queries ----
+
+bool World::IsFindable(const SceneObject& object, bool includeInactive) const {
+    return !object.IsTemplate() && (includeInactive || object._activeInHierarchy);
+}
+
+SceneObject* World::Find(std::string_view name) {
+    SceneObject* found = nullptr;
+    _objects.ForEach([&](SceneObject& o) {
+        if (found == nullptr && o._name == name && IsFindable(o, false)) found = &o;
+    });
+    return found;
+}
+
+std::size_t World::ComponentCount() const {
+    std::size_t count = 0;
+    for (const auto& store : _stores) count += store ? store->Size() : 0;
+    return count;
+}
+
+WorldCounters World::TakeCounters() { return std::exchange(_counters, {}); }
+
+void World::AddObserver(LifecycleObserver& observer) { _observers.push_back(&observer); }
+
+void World::RemoveObserver(LifecycleObserver& observer) { std::erase(_observers, &observer); }
+
+}  // namespace engine

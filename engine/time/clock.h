@@ -1,0 +1,59 @@
+#pragma once
+// Game time: scaled and unscaled time and frame time, the time scale (0 stops scaled time),
+// the fixed physics step of 0.02 s of scaled time, the frame count and the target frame rate.
+
+#include <algorithm>
+
+namespace engine {
+
+class Clock {
+public:
+    static constexpr float kFixedDeltaTime = 0.02f;
+    // A frame longer than this (a stall, a debugger) advances game time by this much only.
+    static constexpr float kMaximumDeltaTime = 1.0f / 3.0f;
+
+    void BeginFrame(float unscaledDeltaTime);
+    // True while another fixed step is due this frame; advances fixed time by one step.
+    bool TakeFixedStep();
+    void EndFixedSteps() { _inFixedStep = false; }
+
+    // Inside physics-step call-ins the frame time reads as the fixed step, as callers expect.
+    float DeltaTime() const { return _inFixedStep ? kFixedDeltaTime : _deltaTime; }
+    float UnscaledDeltaTime() const { return _unscaledDeltaTime; }
+    float Time() const { return _time; }
+    float UnscaledTime() const { return _unscaledTime; }
+    float FixedTime() const { return _fixedTime; }
+    float TimeScale() const { return _timeScale; }
+    void SetTimeScale(float scale) { _timeScale = std::max(0.0f, scale); }
+    int FrameCount() const { return _frameCount; }
+    int TargetFrameRate() const { return _targetFrameRate; }
+    void SetTargetFrameRate(int rate) { _targetFrameRate = rate; }
+
+private:
+    float _deltaTime = 0;
+    float _unscaledDeltaTime = 0;
+    float _time = 0;
+    float _unscaledTime = 0;
+    float _fixedTime = 0;
+    float _timeScale = 1;
+    int _frameCount = 0;
+    int _targetFrameRate = -1;
+    bool _inFixedStep = false;
+};
+
+// The runtime's clock, for code that does not hold the runtime.
+class Time {
+public:
+    static float DeltaTime();
+    static float UnscaledDeltaTime();
+    static float Now();  // scaled seconds since start
+    static float UnscaledTime();
+    static float FixedDeltaTime() { return Clock::kFixedDeltaTime; }
+    static float TimeScale();
+    static void SetTimeScale(float scale);
+    static int FrameCount();
+    static int TargetFrameRate();
+    static void SetTargetFrameRate(int rate);
+};
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/world.h"
+#include "support/runtime_fixture.h"
+
+namespace scene_tests {
+namespace {
+
+using Transforms = testing_support::RuntimeTest;
+
+void ExpectNear(engine::Vector3 actual, engine::Vector3 expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
+}
+
+TEST_F(Transforms, WorldValuesFollowTheParentChain) {
+    auto& parent = World().CreateObject("parent").GetTransform();
+    auto& child = World().CreateObject("child").GetTransform();
+    child.SetParent(&parent, false);
+    child.SetLocalPosition({0, 0, 1});
+    parent.SetPosition({10, 0, 0});
+    parent.SetRotation(engine::EulerRotation({0, 90, 0}));
+    parent.SetLocalScale({2, 2, 2});
+    ExpectNear(child.Position(), {12, 0, 0});
+    ExpectNear(child.Forward(), {1, 0, 0});
+    ExpectNear(child.LossyScale(), {2, 2, 2});
+
+    parent.SetPosition({0, 0, 0});  // the cached world value of the child is recomputed
+    ExpectNear(child.Position(), {2, 0, 0});
+    child.SetPosition({0, 0, 4});
+    ExpectNear(child.LocalPosition(), {-2, 0, 0});
+    ExpectNear(child.InverseTransformPoint(child.TransformPoint({1, 2, 3})), {1, 2, 3});
+}
+
+TEST_F(Transforms, ReparentingKeepsTheWorldPlacementUnlessAskedNotTo) {
+    auto& a = World().CreateObject("a").GetTransform();
+    auto& b = World().CreateObject("b").GetTransform();
+    auto& item = World().CreateObject("item").GetTransform();
+    a.SetPosition({5, 0, 0});
+    b.SetPosition({0, 3, 0});
+    b.SetRotation(engine::EulerRotation({0, 0, 90}));
+    item.SetPosition({1, 1, 1});
+
+    item.SetParent(&a);
+    ExpectNear(item.Position(), {1, 1, 1});
+    ExpectNear(item.LocalPosition(), {-4, 1, 1});
+    item.SetParent(&b);
+    ExpectNear(item.Position(), {1, 1, 1});
+    item.SetParent(nullptr);
+    ExpectNear(item.Position(), {1, 1, 1});
+
+    item.SetParent(&a, false);
+    ExpectNear(item.Position(), {6, 1, 1});
+    EXPECT_EQ(a.ChildCount(), 1);
+    EXPECT_EQ(&a.GetChild(0), &item);
+    EXPECT_THROW(a.SetParent(&item), std::invalid_argument);
+}
+
+TEST_F(Transforms, ReparentingTakesTheActiveStateAndSceneOfTheNewParent) {
+    auto& parent = World().CreateObject("parent");
+    auto& item = World().CreateObject("item");
+    parent.SetActive(false);
+    World().DontDestroyOnLoad(parent);
+    item.GetTransform().SetParent(&parent.GetTransform());
+    EXPECT_FALSE(item.ActiveInHierarchy());
+    EXPECT_EQ(item.Scene(), engine::SceneObject::kPersistentScene);
+    item.GetTransform().SetParent(nullptr);
+    EXPECT_TRUE(item.ActiveInHierarchy());
+}
+
+TEST_F(Transforms, LookRotationAndSmoothDamp) {
+    ExpectNear(engine::LookRotation({1, 0, 0}) * engine::vectors::Forward, {1, 0, 0});
+    ExpectNear(engine::LookRotation({0, 0, 0}) * engine::vectors::Forward, {0, 0, 1});
+    engine::Vector3 velocity{0.0f};
+    engine::Vector3 p{0.0f};
+    for (int i = 0; i < 600; ++i) p = engine::SmoothDamp(p, {0, 0, 10}, velocity, 0.3f, 1.0f / 60.0f);
+    ExpectNear(p, {0, 0, 10});
+    engine::Vector3 q{0.0f};
+    velocity = {};
+    q = engine::SmoothDamp(q, {0, 0, 10}, velocity, 0.3f, 0.3f);
+    EXPECT_GT(q.z, 5.0f) << "about the smoothing time closes most of the gap";
+    EXPECT_LT(q.z, 10.0f);
+}
+
+}  // namespace
+}  // namespace scene_tests

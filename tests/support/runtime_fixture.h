@@ -1,0 +1,55 @@
+#pragma once
+// A fresh engine runtime per test, with a capturing log and data files written by the test
+// into a temporary asset folder.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "engine/core/log.h"
+#include "engine/runtime/runtime.h"
+
+namespace testing_support {
+
+// A temporary folder that is removed with the object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& Path() const { return _path; }
+    // Writes a file below the folder, creating its parent folders.
+    void Write(std::string_view relative, std::string_view text) const;
+
+private:
+    std::filesystem::path _path;
+};
+
+class RuntimeTest : public ::testing::Test {
+protected:
+    RuntimeTest();
+    ~RuntimeTest() override;
+
+    engine::Runtime& Engine() { return *_runtime; }
+    engine::World& World() { return _runtime->GetWorld(); }
+    void Frames(int count = 1) { _runtime->RunFrames(count); }
+    // Writes assets/<relative> for this test's runtime.
+    void WriteAsset(std::string_view relative, std::string_view text) { _assets.Write(relative, text); }
+    // Starts over with a fresh runtime (same asset folder, e.g. to change the seed).
+    void Restart(uint64_t seed = 0);
+    std::string TraceText() const { return _trace.str(); }
+
+    engine::CapturingSink log;
+
+private:
+    TempDir _assets;
+    std::ostringstream _trace;
+    std::unique_ptr<engine::Runtime> _runtime;
+};
+
+}  // namespace testing_support
