@@ -21,6 +21,7 @@ int RunHeadless(const HeadlessOptions& options) {
     RegisterAllTypes();
     engine::RuntimeOptions runtimeOptions;
     if (!options.assetDirectory.empty()) runtimeOptions.assetDirectory = options.assetDirectory;
+    runtimeOptions.dataDirectory = options.dataDirectory;
     runtimeOptions.seed = options.seed;
     runtimeOptions.trace = options.trace;
     runtimeOptions.consoleLog = options.trace != &std::cout;

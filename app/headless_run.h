@@ -16,6 +16,7 @@ struct HeadlessOptions {
     std::string scene = "InitScene";
     float frameTime = 1.0f / 60.0f;
     std::filesystem::path assetDirectory;
+    std::filesystem::path dataDirectory;
     std::ostream* trace = nullptr;
 };
 

@@ -32,6 +32,8 @@ int main(int argc, char** argv) {
     app.add_option("--frame-time", options.frameTime, "Seconds per frame of a headless run")
         ->check(CLI::Range(0.0001, 1.0));
     app.add_option("--assets", assets, "Folder of the game's data files")->check(CLI::ExistingDirectory);
+    std::string dataDirectory;
+    app.add_option("--data-dir", dataDirectory, "Folder of the player's saved progress");
 
     try {
         app.parse(argc, argv);
@@ -48,6 +50,7 @@ int main(int argc, char** argv) {
 
     if (!headless) std::cerr << "midges: no window yet; running headless\n";
     options.assetDirectory = assets;
+    options.dataDirectory = dataDirectory;
     std::ofstream traceFile;
     if (tracePath == "-") {
         options.trace = &std::cout;

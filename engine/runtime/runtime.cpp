@@ -25,6 +25,7 @@ Runtime::Runtime(RuntimeOptions options)
     : _random(options.seed),
       _assets(_world, options.assetDirectory),
       _scenes(_world, _assets),
+      _dataDirectory(options.dataDirectory.empty() ? DefaultDataDirectory() : options.dataDirectory),
       _traceLog(_trace, _clock),
       _consoleLog(options.consoleLog) {
     if (g_current != nullptr) throw std::logic_error("Runtime: only one runtime may exist at a time");
@@ -35,6 +36,7 @@ Runtime::Runtime(RuntimeOptions options)
 }
 
 Runtime::~Runtime() {
+    _preferences.reset();
     for (void (*reset)() : TeardownList()) reset();
     Log::RemoveSink(&_console);
     Log::RemoveSink(&_traceLog);
@@ -65,6 +67,30 @@ void Runtime::Frame(float unscaledDeltaTime) {
     _world.FlushDestroyed();
     _scenes.EndOfFrame();
     TraceFrame();
+}
+
+PreferenceStore& Runtime::GetPreferences() {
+    if (!_preferences) {
+        _preferences = std::make_unique<PreferenceStore>(_dataDirectory / PreferenceFileName);
+        _preferences->SetWriteListener([this](const PreferenceWrite& write) { TracePreferenceWrite(write); });
+    }
+    return *_preferences;
+}
+
+void Runtime::SavePreferences() {
+    if (_preferences) _preferences->Save();
+}
+
+void Runtime::TracePreferenceWrite(const PreferenceWrite& write) {
+    if (!_trace.Enabled()) return;
+    static constexpr const char* kKinds[] = {"set", "delete", "delete_all"};
+    static constexpr const char* kTypes[] = {"int", "float", "string"};
+    nlohmann::json fields = {{"kind", kKinds[static_cast<int>(write.kind)]}, {"key", write.key}};
+    if (write.type) {
+        fields["type"] = kTypes[static_cast<int>(*write.type)];
+        fields["value"] = write.value;
+    }
+    _trace.Write(_clock.FrameCount(), "pref_write", fields);
 }
 
 void Runtime::RunFrames(int count, float frameTime) {

@@ -26,6 +26,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/runtime/trace.h"
 #include "engine/scene/scene_system.h"
 #include "engine/scene/world.h"
@@ -41,6 +42,8 @@ struct RuntimeOptions {
     uint64_t seed = 0;
     std::ostream* trace = nullptr;
     bool consoleLog = true;
+    // Where the player's preferences live; empty means DefaultDataDirectory().
+    std::filesystem::path dataDirectory;
 };
 
 class Runtime {
@@ -62,6 +65,11 @@ public:
     Assets& GetAssets() { return _assets; }
     RandomSource& GetRandom() { return _random; }
     TraceWriter& GetTrace() { return _trace; }
+    // The player's preference store, opened on first use in the data directory.
+    PreferenceStore& GetPreferences();
+    const std::filesystem::path& DataDirectory() const { return _dataDirectory; }
+    // Commits pending preference writes now (quit, background, scene change).
+    void SavePreferences();
 
     // Runs one frame that lasted `unscaledDeltaTime` seconds of real time.
     void Frame(float unscaledDeltaTime);
@@ -84,6 +92,7 @@ private:
     };
 
     void TraceFrame();
+    void TracePreferenceWrite(const PreferenceWrite& write);
 
     Clock _clock;
     InputState _input;
@@ -92,6 +101,8 @@ private:
     World _world;
     Assets _assets;
     SceneSystem _scenes;
+    std::filesystem::path _dataDirectory;
+    std::unique_ptr<PreferenceStore> _preferences;
     ConsoleSink _console;
     TraceLogSink _traceLog;
     bool _consoleLog;

@@ -58,6 +58,8 @@ void SceneSystem::EndOfFrame() {
 
 void SceneSystem::Switch(const std::string& name) {
     const SceneFile& file = _assets.Scene(name);
+    // A scene change is a moment when the player's progress must be on disk.
+    Runtime::Current().SavePreferences();
     _world.DestroyScene(_world.ActiveScene());
     _world.SetActiveScene(++_lastScene);
     _activeName = name;

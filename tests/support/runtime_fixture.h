@@ -43,11 +43,13 @@ protected:
     // Starts over with a fresh runtime (same asset folder, e.g. to change the seed).
     void Restart(uint64_t seed = 0);
     std::string TraceText() const { return _trace.str(); }
+    const std::filesystem::path& DataDirectory() const { return _data.Path(); }
 
     engine::CapturingSink log;
 
 private:
     TempDir _assets;
+    TempDir _data;
     std::ostringstream _trace;
     std::unique_ptr<engine::Runtime> _runtime;
 };

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/input/input.h"
+#include "engine/prefs/preferences.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/world.h"
 #include "support/runtime_fixture.h"
@@ -98,6 +99,18 @@ TEST_F(Runtime, TraceRecordsLogLinesAndObjectCounts) {
     const std::string trace = TraceText();
     EXPECT_NE(trace.find(R"({"event":"log","frame":0,"level":"warning","text":"careful"})"), std::string::npos);
     EXPECT_NE(trace.find(R"({"alive":1,"created":1,"destroyed":0,"event":"objects","frame":1})"), std::string::npos);
+}
+
+TEST_F(Runtime, PreferencesOutliveTheRuntimeAndAreTraced) {
+    engine::Preferences::SetInt("LevelIndex", 3);
+    engine::Preferences::SetString("Name", "midge");
+    EXPECT_NE(TraceText().find(R"("event":"pref_write","frame":0,"key":"LevelIndex","kind":"set","type":"int","value":"3")"),
+              std::string::npos);
+    Restart();
+    EXPECT_EQ(engine::Preferences::GetInt("LevelIndex"), 3);
+    EXPECT_EQ(engine::Preferences::GetFloat("LevelIndex", 1.5f), 1.5f) << "another type reads as the default";
+    EXPECT_EQ(engine::Preferences::GetString("Name"), "midge");
+    EXPECT_TRUE(std::filesystem::exists(DataDirectory() / "prefs.db"));
 }
 
 }  // namespace
