@@ -23,6 +23,7 @@ std::filesystem::path DefaultAssetDirectory() {
 
 Runtime::Runtime(RuntimeOptions options)
     : _random(options.seed),
+      _routineStopper(_routines),
       _assets(_world, options.assetDirectory),
       _scenes(_world, _assets),
       _dataDirectory(options.dataDirectory.empty() ? DefaultDataDirectory() : options.dataDirectory),
@@ -31,6 +32,7 @@ Runtime::Runtime(RuntimeOptions options)
     if (g_current != nullptr) throw std::logic_error("Runtime: only one runtime may exist at a time");
     g_current = this;
     _trace.Open(options.trace);
+    _world.AddObserver(_routineStopper);
     if (_consoleLog) Log::AddSink(&_console);
     if (_trace.Enabled()) Log::AddSink(&_traceLog);
 }
@@ -58,12 +60,15 @@ void Runtime::AtTeardown(void (*reset)()) {
 void Runtime::Frame(float unscaledDeltaTime) {
     _clock.BeginFrame(unscaledDeltaTime);
     _world.SetTime(_clock.Time());
+    _routines.BeginFrame(_clock.Time(), _clock.UnscaledTime());
     _input.BeginFrame();
     _world.RunStarts();
     while (_clock.TakeFixedStep()) _world.RunFixedUpdates();
     _clock.EndFixedSteps();
     _world.RunUpdates();
+    _routines.ResumeFramePhase();
     _world.RunLateUpdates();
+    _routines.ResumeEndOfFramePhase();
     _world.FlushDestroyed();
     _scenes.EndOfFrame();
     TraceFrame();

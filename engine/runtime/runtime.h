@@ -9,10 +9,10 @@
 //   2. Start of components enabled since the last frame
 //   3. fixed physics steps due (0.02 s of scaled time each): FixedUpdate
 //   4. Update
-//   5. (routines and tweens)
+//   5. routines waiting for the next frame, for time or for a condition; (tweens)
 //   6. LateUpdate
 //   7. rendering (window only)
-//   8. (routines waiting for the end of the frame)
+//   8. routines waiting for the end of the frame
 //   9. deferred destruction, then a requested scene load
 
 #include <cstdint>
@@ -27,6 +27,7 @@
 #include "engine/core/random.h"
 #include "engine/input/input.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/routines/routines.h"
 #include "engine/runtime/trace.h"
 #include "engine/scene/scene_system.h"
 #include "engine/scene/world.h"
@@ -65,6 +66,7 @@ public:
     Assets& GetAssets() { return _assets; }
     RandomSource& GetRandom() { return _random; }
     TraceWriter& GetTrace() { return _trace; }
+    Routines& GetRoutines() { return _routines; }
     // The player's preference store, opened on first use in the data directory.
     PreferenceStore& GetPreferences();
     const std::filesystem::path& DataDirectory() const { return _dataDirectory; }
@@ -91,6 +93,16 @@ private:
         Clock& _clock;
     };
 
+    // Routines of a component end when its object is deactivated or destroyed.
+    class RoutineStopper final : public LifecycleObserver {
+    public:
+        explicit RoutineStopper(Routines& routines) : _routines(routines) {}
+        void OnDeactivated(Component& component) override { _routines.StopAll(&component); }
+
+    private:
+        Routines& _routines;
+    };
+
     void TraceFrame();
     void TracePreferenceWrite(const PreferenceWrite& write);
 
@@ -98,7 +110,9 @@ private:
     InputState _input;
     RandomSource _random;
     TraceWriter _trace;
+    Routines _routines;
     World _world;
+    RoutineStopper _routineStopper;
     Assets _assets;
     SceneSystem _scenes;
     std::filesystem::path _dataDirectory;

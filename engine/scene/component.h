@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/core/handle.h"
+#include "engine/routines/routine.h"
 
 namespace engine {
 
@@ -31,6 +32,13 @@ public:
 
     template <class T>
     T* GetComponent() const;
+
+    // Starts a routine owned by this component; its first step runs at once. Routines stop
+    // when the object is deactivated or destroyed (not when only the component is disabled).
+    // On an inactive object nothing starts and an error is logged.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
 
 private:
     friend class World;
