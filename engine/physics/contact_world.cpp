@@ -1,0 +1,226 @@
+#include "engine/physics/contact_world.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/physics/narrowphase.h"
+
+namespace engine {
+
+namespace {
+
+// Bounds are padded so that rounding in their corners never drops a pair the exact test
+// would accept as touching.
+constexpr float kBoundsMargin = 1e-3f;
+
+std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
+    const auto low = std::min(a, b);
+    const auto high = std::max(a, b);
+    return (std::uint64_t{low} << 32) | high;
+}
+
+std::uint32_t LowSlot(std::uint64_t pair) {
+    return static_cast<std::uint32_t>(pair >> 32);
+}
+std::uint32_t HighSlot(std::uint64_t pair) {
+    return static_cast<std::uint32_t>(pair);
+}
+
+}  // namespace
+
+ColliderId ContactWorld::Add(const ColliderDesc& desc) {
+    std::uint32_t index = 0;
+    if (!_freeSlots.empty()) {
+        index = _freeSlots.back();
+        _freeSlots.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(_slots.size());
+        _slots.emplace_back().generation = 1;
+        _groupBySlot.push_back(Broadphase::kNoGroup);
+        _shapes.emplace_back();
+        _motions.emplace_back(0.0f);
+        _bounds.emplace_back();
+    }
+    Slot& slot = _slots[index];
+    slot.desc = desc;
+    slot.state = SlotState::Live;
+    slot.restartMotion = true;
+    _membersChanged = true;
+    return {index, slot.generation};
+}
+
+void ContactWorld::Remove(ColliderId id) {
+    LiveSlot(id).state = SlotState::Removed;
+    _removedSlots.push_back(id.index);
+    _membersChanged = true;
+}
+
+bool ContactWorld::Contains(ColliderId id) const {
+    return id.index < _slots.size() && _slots[id.index].state == SlotState::Live &&
+           _slots[id.index].generation == id.generation;
+}
+
+const ColliderDesc& ContactWorld::Collider(ColliderId id) const {
+    return LiveSlot(id).desc;
+}
+
+void ContactWorld::SetPlacement(ColliderId id, const Placement& placement) {
+    LiveSlot(id).desc.placement = placement;
+}
+
+void ContactWorld::Teleport(ColliderId id, const Placement& placement) {
+    Slot& slot = LiveSlot(id);
+    slot.desc.placement = placement;
+    slot.restartMotion = true;
+}
+
+void ContactWorld::SetShape(ColliderId id, const ColliderShape& shape) {
+    LiveSlot(id).desc.shape = shape;
+}
+
+void ContactWorld::SetTrigger(ColliderId id, bool trigger) {
+    Slot& slot = LiveSlot(id);
+    _membersChanged |= slot.desc.trigger != trigger;
+    slot.desc.trigger = trigger;
+}
+
+void ContactWorld::SetEnabled(ColliderId id, bool enabled) {
+    Slot& slot = LiveSlot(id);
+    if (slot.desc.enabled == enabled) return;
+    slot.desc.enabled = enabled;
+    slot.restartMotion |= enabled;
+    _membersChanged = true;
+}
+
+void ContactWorld::SetFilter(ColliderId id, ContactFilter filter) {
+    Slot& slot = LiveSlot(id);
+    _membersChanged |= !(slot.desc.filter == filter);
+    slot.desc.filter = filter;
+}
+
+void ContactWorld::Step() {
+    _events.clear();
+    RefreshMembers();
+    PlaceColliders();
+    _broadphase.Update(_bounds);
+    FindPairs();
+    EmitEvents();
+    FinishStep();
+}
+
+ContactWorld::Slot& ContactWorld::LiveSlot(ColliderId id) {
+    return const_cast<Slot&>(std::as_const(*this).LiveSlot(id));
+}
+
+const ContactWorld::Slot& ContactWorld::LiveSlot(ColliderId id) const {
+    if (!Contains(id)) {
+        throw std::invalid_argument(
+            fmt::format("ContactWorld: collider {}:{} does not exist (removed, or not made by this world)",
+                        id.index, id.generation));
+    }
+    return _slots[id.index];
+}
+
+void ContactWorld::RefreshMembers() {
+    if (!_membersChanged) return;
+    for (std::size_t i = 0; i < _slots.size(); ++i) {
+        const Slot& slot = _slots[i];
+        _groupBySlot[i] =
+            TakesPart(slot) ? _broadphase.GroupOf(slot.desc.trigger, slot.desc.filter) : Broadphase::kNoGroup;
+    }
+    _broadphase.SetMembers(_groupBySlot);
+    _membersChanged = false;
+}
+
+void ContactWorld::PlaceColliders() {
+    for (std::size_t i = 0; i < _slots.size(); ++i) {
+        Slot& slot = _slots[i];
+        if (!TakesPart(slot)) continue;
+        const WorldShape& shape = _shapes[i] = PlaceShape(slot.desc.shape, slot.desc.placement);
+        const glm::vec3 motion = slot.restartMotion ? glm::vec3{0.0f} : shape.center - slot.lastCenter;
+        slot.lastCenter = shape.center;
+        slot.restartMotion = false;
+        const Aabb end = BoundsOf(shape);
+        _motions[i] = motion;
+        _bounds[i] = {glm::min(end.min, end.min - motion) - kBoundsMargin,
+                      glm::max(end.max, end.max - motion) + kBoundsMargin};
+    }
+}
+
+void ContactWorld::FindPairs() {
+    _current.clear();
+    _crossed.clear();
+    _broadphase.ForEachCandidate([this](std::uint32_t a, std::uint32_t b) {
+        const std::uint64_t pair = PairKey(a, b);
+        const std::uint32_t low = LowSlot(pair);
+        const std::uint32_t high = HighSlot(pair);
+        switch (TestPair(_shapes[low], _motions[low], _shapes[high], _motions[high])) {
+            case PairState::Overlapping:
+                _current.push_back(pair);
+                break;
+            case PairState::Crossed:
+                _crossed.push_back(pair);
+                break;
+            case PairState::Apart:
+                break;
+        }
+    });
+    std::sort(_current.begin(), _current.end());
+    std::sort(_crossed.begin(), _crossed.end());
+}
+
+// One walk over three sorted lists, so the events come out in pair order. A crossing of a pair
+// that already touched is just its Leave.
+void ContactWorld::EmitEvents() {
+    std::size_t p = 0;
+    std::size_t c = 0;
+    std::size_t x = 0;
+    constexpr std::uint64_t kEnd = ~std::uint64_t{0};
+    while (p < _previous.size() || c < _current.size() || x < _crossed.size()) {
+        const std::uint64_t prev = p < _previous.size() ? _previous[p] : kEnd;
+        const std::uint64_t cur = c < _current.size() ? _current[c] : kEnd;
+        const std::uint64_t cross = x < _crossed.size() ? _crossed[x] : kEnd;
+        const std::uint64_t pair = std::min({prev, cur, cross});
+        const bool wasTouching = prev == pair;
+        const bool touches = cur == pair;
+        const bool crossed = cross == pair;
+        p += wasTouching;
+        c += touches;
+        x += crossed;
+        if (touches && !wasTouching) {
+            Emit(ContactKind::Enter, pair);
+        } else if (!touches && wasTouching) {
+            Emit(ContactKind::Leave, pair);
+        } else if (crossed && !wasTouching) {
+            Emit(ContactKind::Enter, pair);
+            Emit(ContactKind::Leave, pair);
+        }
+    }
+}
+
+void ContactWorld::Emit(ContactKind kind, std::uint64_t pair) {
+    const Slot& low = _slots[LowSlot(pair)];
+    const Slot& high = _slots[HighSlot(pair)];
+    _events.push_back({kind,
+                       {LowSlot(pair), low.generation},
+                       {HighSlot(pair), high.generation},
+                       low.desc.user,
+                       high.desc.user});
+}
+
+void ContactWorld::FinishStep() {
+    std::swap(_previous, _current);
+    // Only now may removed slots be reused: their Leave events above still had to name them.
+    for (const std::uint32_t index : _removedSlots) {
+        Slot& slot = _slots[index];
+        slot.state = SlotState::Free;
+        slot.desc = {};
+        slot.generation = slot.generation == ~std::uint32_t{0} ? 1 : slot.generation + 1;
+        _freeSlots.push_back(index);
+    }
+    _removedSlots.clear();
+}
+
+}  // namespace engine

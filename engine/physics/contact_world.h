@@ -1,0 +1,110 @@
+#pragma once
+// Trigger contacts: which colliders overlap which triggers, step by step. The integrator mirrors
+// each collider here under a ColliderId, hands over its world placement before every Step(),
+// and afterwards reads the enter and leave events that Step() collected.
+//
+// Events of one step are ordered by pair: by the lower slot index, then the higher (a.index <
+// b.index in every event). A pair that met and parted within the step (a fast crossing) gives
+// Enter then Leave. A collider that is switched off or removed while overlapping gives its
+// Leave events at the next Step(), which still carry its id and user value.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/physics/broadphase.h"
+#include "engine/physics/contact_filter.h"
+#include "engine/physics/shapes.h"
+
+namespace engine {
+
+// Generational: an id stays dead after its collider is removed, even once its slot is reused.
+struct ColliderId {
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0;  // 0 never names a collider
+
+    friend bool operator==(ColliderId, ColliderId) = default;
+};
+
+struct ColliderDesc {
+    ColliderShape shape = Sphere{};
+    bool trigger = false;
+    bool enabled = true;
+    ContactFilter filter;
+    std::uint64_t user = 0;  // opaque here; handed back with every event
+    Placement placement;
+};
+
+enum class ContactKind : std::uint8_t { Enter, Leave };
+
+struct ContactEvent {
+    ContactKind kind;
+    ColliderId a;
+    ColliderId b;
+    std::uint64_t userA;
+    std::uint64_t userB;
+};
+
+class ContactWorld {
+public:
+    ColliderId Add(const ColliderDesc& desc);
+    // The id is dead at once; the collider's Leave events come with the next Step().
+    void Remove(ColliderId id);
+    bool Contains(ColliderId id) const;
+    const ColliderDesc& Collider(ColliderId id) const;
+
+    // Moves the collider; the next Step() sweeps it from where it stood at the last one.
+    void SetPlacement(ColliderId id, const Placement& placement);
+    // Puts the collider somewhere without passing through what lies between.
+    void Teleport(ColliderId id, const Placement& placement);
+    void SetShape(ColliderId id, const ColliderShape& shape);
+    void SetTrigger(ColliderId id, bool trigger);
+    // Switching a collider back on starts its motion afresh, as a teleport does.
+    void SetEnabled(ColliderId id, bool enabled);
+    void SetFilter(ColliderId id, ContactFilter filter);
+
+    void Step();
+    // What the last Step() found; valid until the next Step().
+    std::span<const ContactEvent> Events() const { return _events; }
+
+private:
+    enum class SlotState : std::uint8_t { Free, Live, Removed };
+
+    struct Slot {
+        ColliderDesc desc;
+        std::uint32_t generation = 0;
+        SlotState state = SlotState::Free;
+        bool restartMotion = true;
+        glm::vec3 lastCenter{0.0f};  // the shape's center at the last Step() it took part in
+    };
+
+    Slot& LiveSlot(ColliderId id);
+    const Slot& LiveSlot(ColliderId id) const;
+    bool TakesPart(const Slot& slot) const { return slot.state == SlotState::Live && slot.desc.enabled; }
+    void RefreshMembers();
+    void PlaceColliders();
+    void FindPairs();
+    void EmitEvents();
+    void Emit(ContactKind kind, std::uint64_t pair);
+    void FinishStep();
+
+    std::vector<Slot> _slots;
+    std::vector<std::uint32_t> _freeSlots;
+    std::vector<std::uint32_t> _removedSlots;
+    bool _membersChanged = false;
+
+    Broadphase _broadphase;
+    // This step's view of every slot, indexed by slot.
+    std::vector<std::uint32_t> _groupBySlot;
+    std::vector<WorldShape> _shapes;
+    std::vector<glm::vec3> _motions;
+    std::vector<Aabb> _bounds;
+
+    // Pair keys (lower slot << 32 | higher slot), each list sorted once found.
+    std::vector<std::uint64_t> _previous;
+    std::vector<std::uint64_t> _current;
+    std::vector<std::uint64_t> _crossed;
+    std::vector<ContactEvent> _events;
+};
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#pragma once
+// Collider shapes in local space, the world placement the integrator hands over each step, and the
+// world-space form the contact tests work on: a box under rotation becomes an oriented box, and
+// scale stretches both shapes.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <variant>
+
+namespace engine {
+
+struct Sphere {
+    glm::vec3 center{0.0f};
+    float radius = 0.5f;
+};
+
+struct Box {
+    glm::vec3 center{0.0f};
+    glm::vec3 size{1.0f};
+};
+
+using ColliderShape = std::variant<Sphere, Box>;
+
+// Where a collider's owner stands in the world this step.
+struct Placement {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+};
+
+enum class ShapeKind : std::uint8_t { Sphere, Box };
+
+// A shape placed in the world. A sphere takes the largest scale axis and ignores rotation for its
+// size, so a squashed sphere stays a sphere, as sphere colliders behave in common engines.
+struct WorldShape {
+    ShapeKind kind = ShapeKind::Sphere;
+    glm::vec3 center{0.0f};
+    float radius = 0.0f;          // sphere
+    glm::vec3 halfExtents{0.0f};  // box
+    glm::mat3 axes{1.0f};         // box: its local axes in world space, as columns
+};
+
+struct Aabb {
+    glm::vec3 min{0.0f};
+    glm::vec3 max{0.0f};
+};
+
+// Inline: the world places thousands of shapes a step, and a call that returns this much by value
+// costs several times the placing itself.
+inline WorldShape PlaceShape(const ColliderShape& shape, const Placement& placement) {
+    // Most colliders sit at their owner's origin; skipping the rotation then matters for swarms.
+    const auto place = [&](glm::vec3 local) {
+        if (local == glm::vec3{0.0f}) return placement.position;
+        return placement.position + placement.rotation * (placement.scale * local);
+    };
+    WorldShape placed;
+    if (const auto* sphere = std::get_if<Sphere>(&shape)) {
+        const glm::vec3 scale = glm::abs(placement.scale);
+        placed.center = place(sphere->center);
+        placed.radius = std::abs(sphere->radius) * std::max({scale.x, scale.y, scale.z});
+        return placed;
+    }
+    const Box& box = std::get<Box>(shape);
+    placed.kind = ShapeKind::Box;
+    placed.center = place(box.center);
+    placed.halfExtents = glm::abs(box.size * placement.scale) * 0.5f;
+    placed.axes = glm::mat3_cast(glm::normalize(placement.rotation));
+    return placed;
+}
+
+inline Aabb BoundsOf(const WorldShape& shape) {
+    glm::vec3 reach{shape.radius};
+    if (shape.kind == ShapeKind::Box) {
+        const glm::mat3& r = shape.axes;
+        const glm::vec3 h = shape.halfExtents;
+        reach = glm::abs(r[0]) * h.x + glm::abs(r[1]) * h.y + glm::abs(r[2]) * h.z;
+    }
+    return {shape.center - reach, shape.center + reach};
+}
+
+}  // namespace engine

@@ -1,0 +1,182 @@
+// The broadphase may only save work, never change an answer: on random scenes that move, turn,
+// grow, switch off, come and go, the world must give exactly the events of all pairs tested.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "engine/physics/contact_world.h"
+#include "tests/engine/physics/all_pairs_contacts.h"
+
+namespace physics_tests {
+namespace {
+
+struct ModelCollider {
+    ColliderId id;
+    ColliderDesc desc;
+    glm::vec3 lastCenter{0.0f};
+    bool restartMotion = true;
+};
+
+struct Tally {
+    int enters = 0;
+    int leaves = 0;
+    int crossings = 0;  // Enter and Leave of one pair in one step
+};
+
+class RandomScene {
+public:
+    explicit RandomScene(unsigned seed) : _random(seed) {
+        for (int i = 0; i < 200; ++i) AddCollider();
+    }
+
+    void Mutate() {
+        for (std::size_t i = 0; i < _colliders.size();) {
+            ModelCollider& c = _colliders[i];
+            const float roll = Uniform(0, 1);
+            if (roll < 0.02f) {
+                _world.Remove(c.id);
+                _colliders.erase(_colliders.begin() + static_cast<std::ptrdiff_t>(i));
+                continue;
+            }
+            if (roll < 0.05f) {
+                c.desc.enabled = !c.desc.enabled;
+                c.restartMotion |= c.desc.enabled;
+                _world.SetEnabled(c.id, c.desc.enabled);
+            } else if (roll < 0.07f) {
+                c.desc.trigger = !c.desc.trigger;
+                _world.SetTrigger(c.id, c.desc.trigger);
+            } else if (roll < 0.08f) {
+                c.desc.filter = RandomFilter();
+                _world.SetFilter(c.id, c.desc.filter);
+            } else if (roll < 0.09f) {
+                c.desc.shape = RandomShape();
+                _world.SetShape(c.id, c.desc.shape);
+            } else if (roll < 0.12f) {
+                c.desc.placement = RandomPlacement();
+                c.restartMotion = true;
+                _world.Teleport(c.id, c.desc.placement);
+            } else if (roll < 0.22f) {
+                // Fast, mostly along the track, so thin boxes get crossed within one step.
+                c.desc.placement.position += glm::vec3{Uniform(-1, 1), Uniform(-0.3f, 0.3f), Uniform(-6, 6)};
+                _world.SetPlacement(c.id, c.desc.placement);
+            } else if (roll < 0.25f) {
+                c.desc.placement.rotation = RandomRotation();
+                c.desc.placement.scale = RandomScale();
+                _world.SetPlacement(c.id, c.desc.placement);
+            } else if (roll < 0.9f) {
+                c.desc.placement.position +=
+                    glm::vec3{Uniform(-0.1f, 0.1f), Uniform(-0.1f, 0.1f), Uniform(-0.2f, 0.3f)};
+                _world.SetPlacement(c.id, c.desc.placement);
+            }
+            ++i;
+        }
+        const int added = static_cast<int>(Uniform(0, 4));
+        for (int i = 0; i < added; ++i) AddCollider();
+    }
+
+    // Steps the world and the reference alike and checks they agree event for event.
+    void StepAndCompare(int step, Tally& tally) {
+        _bodies.clear();
+        for (ModelCollider& c : _colliders) {
+            if (!c.desc.enabled) continue;
+            const WorldShape shape = PlaceShape(c.desc.shape, c.desc.placement);
+            const glm::vec3 motion = c.restartMotion ? glm::vec3{0.0f} : shape.center - c.lastCenter;
+            _bodies.push_back({c.id.index, shape, motion, c.desc.trigger, c.desc.filter});
+            c.lastCenter = shape.center;
+            c.restartMotion = false;
+        }
+        _reference.Step(_bodies);
+        _world.Step();
+
+        std::vector<AllPairsEvent> seen;
+        for (const ContactEvent& e : _world.Events()) {
+            seen.push_back({e.kind, e.a.index, e.b.index});
+            EXPECT_EQ(e.a, _bySlot[e.a.index].first) << "step " << step;
+            EXPECT_EQ(e.b, _bySlot[e.b.index].first) << "step " << step;
+            EXPECT_EQ(e.userA, _bySlot[e.a.index].second) << "step " << step;
+            EXPECT_EQ(e.userB, _bySlot[e.b.index].second) << "step " << step;
+        }
+        ASSERT_EQ(seen, _reference.Events()) << "step " << step;
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            (seen[i].kind == ContactKind::Enter ? tally.enters : tally.leaves)++;
+            if (i > 0 && seen[i - 1].low == seen[i].low && seen[i - 1].high == seen[i].high)
+                ++tally.crossings;
+        }
+    }
+
+private:
+    float Uniform(float low, float high) { return std::uniform_real_distribution<float>(low, high)(_random); }
+
+    void AddCollider() {
+        ModelCollider c;
+        c.desc = {.shape = RandomShape(),
+                  .trigger = Uniform(0, 1) < 0.5f,
+                  .enabled = Uniform(0, 1) < 0.9f,
+                  .filter = RandomFilter(),
+                  .user = _nextUser++,
+                  .placement = RandomPlacement()};
+        c.id = _world.Add(c.desc);
+        if (_bySlot.size() <= c.id.index) _bySlot.resize(c.id.index + 1);
+        _bySlot[c.id.index] = {c.id, c.desc.user};
+        _colliders.push_back(c);
+    }
+
+    ColliderShape RandomShape() {
+        const glm::vec3 offset{Uniform(-0.2f, 0.2f), Uniform(-0.2f, 0.2f), Uniform(-0.2f, 0.2f)};
+        if (Uniform(0, 1) < 0.6f) return Sphere{offset, Uniform(0.03f, 0.5f)};
+        glm::vec3 size{Uniform(0.05f, 3), Uniform(0.05f, 3), Uniform(0.05f, 3)};
+        if (Uniform(0, 1) < 0.4f) size.z = Uniform(0.02f, 0.1f);
+        return Box{offset, size};
+    }
+
+    ContactFilter RandomFilter() {
+        if (Uniform(0, 1) < 0.7f) return {};
+        const auto category = std::uint32_t{1} << static_cast<int>(Uniform(0, 3));
+        return {category, Uniform(0, 1) < 0.5f ? ~category : ~std::uint32_t{0}};
+    }
+
+    glm::quat RandomRotation() {
+        if (Uniform(0, 1) < 0.5f) return {1, 0, 0, 0};
+        const glm::vec3 axis{Uniform(-1, 1), Uniform(-1, 1), Uniform(-1, 1)};
+        return glm::angleAxis(Uniform(0, 6.28f), glm::normalize(axis + glm::vec3{0, 1e-3f, 0}));
+    }
+
+    glm::vec3 RandomScale() {
+        if (Uniform(0, 1) < 0.6f) return glm::vec3{1.0f};
+        return {Uniform(0.5f, 2), Uniform(0.5f, 2), Uniform(0.5f, 2)};
+    }
+
+    Placement RandomPlacement() {
+        return {{Uniform(-4, 4), Uniform(-1, 1), Uniform(0, 20)}, RandomRotation(), RandomScale()};
+    }
+
+    std::mt19937 _random;
+    ContactWorld _world;
+    std::vector<ModelCollider> _colliders;
+    std::vector<std::pair<ColliderId, std::uint64_t>> _bySlot;
+    std::uint64_t _nextUser = 1000;
+    AllPairsContacts _reference;
+    std::vector<AllPairsBody> _bodies;
+};
+
+TEST(Broadphase, GivesTheEventsOfAllPairsOnRandomScenes) {
+    for (const unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        RandomScene scene(seed);
+        Tally tally;
+        for (int step = 0; step < 80; ++step) {
+            scene.Mutate();
+            scene.StepAndCompare(step, tally);
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+        // The scenes must actually exercise what they are meant to compare.
+        EXPECT_GT(tally.enters, 100);
+        EXPECT_GT(tally.leaves, 100);
+        EXPECT_GT(tally.crossings, 5);
+    }
+}
+
+}  // namespace
+}  // namespace physics_tests
