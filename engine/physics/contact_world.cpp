@@ -110,6 +110,17 @@ void ContactWorld::Step() {
     FinishStep();
 }
 
+void ContactWorld::Partners(ColliderId id, std::vector<ColliderId>& partners) const {
+    LiveSlot(id);
+    for (const std::uint64_t pair : _previous) {
+        const std::uint32_t low = LowSlot(pair);
+        const std::uint32_t high = HighSlot(pair);
+        if (low != id.index && high != id.index) continue;
+        const std::uint32_t other = low == id.index ? high : low;
+        partners.push_back({other, _slots[other].generation});
+    }
+}
+
 ContactWorld::Slot& ContactWorld::LiveSlot(ColliderId id) {
     return const_cast<Slot&>(std::as_const(*this).LiveSlot(id));
 }

@@ -45,12 +45,14 @@ struct ContactEvent {
     std::uint64_t userB;
 };
 
+// Every call taking an id throws std::invalid_argument, naming the id, when that id is not live.
 class ContactWorld {
 public:
     ColliderId Add(const ColliderDesc& desc);
     // The id is dead at once; the collider's Leave events come with the next Step().
     void Remove(ColliderId id);
     bool Contains(ColliderId id) const;
+    // Valid until the next Add().
     const ColliderDesc& Collider(ColliderId id) const;
 
     // Moves the collider; the next Step() sweeps it from where it stood at the last one.
@@ -66,6 +68,8 @@ public:
     void Step();
     // What the last Step() found; valid until the next Step().
     std::span<const ContactEvent> Events() const { return _events; }
+    // Appends the colliders that were touching this one at the last Step(), in slot order.
+    void Partners(ColliderId id, std::vector<ColliderId>& partners) const;
 
 private:
     enum class SlotState : std::uint8_t { Free, Live, Removed };

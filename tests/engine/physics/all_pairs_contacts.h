@@ -15,18 +15,16 @@
 
 namespace physics_tests {
 
-using namespace engine;
-
 struct AllPairsBody {
     std::uint32_t slot;  // the collider's slot in the world it mirrors
-    WorldShape shape;
+    engine::WorldShape shape;
     glm::vec3 motion;
     bool trigger;
-    ContactFilter filter;
+    engine::ContactFilter filter;
 };
 
 struct AllPairsEvent {
-    ContactKind kind;
+    engine::ContactKind kind;
     std::uint32_t low;
     std::uint32_t high;
 
@@ -46,15 +44,16 @@ public:
         }
         std::sort(_touching.begin(), _touching.end());
         for (const Pair& pair : _touching) {
-            if (!Touched(pair)) Add(ContactKind::Enter, pair);
+            if (!Touched(pair)) Add(engine::ContactKind::Enter, pair);
         }
         for (const Pair& pair : _previous) {
-            if (!std::binary_search(_touching.begin(), _touching.end(), pair)) Add(ContactKind::Leave, pair);
+            if (!std::binary_search(_touching.begin(), _touching.end(), pair))
+                Add(engine::ContactKind::Leave, pair);
         }
         for (const Pair& pair : _crossed) {
             if (Touched(pair)) continue;
-            Add(ContactKind::Enter, pair);
-            Add(ContactKind::Leave, pair);
+            Add(engine::ContactKind::Enter, pair);
+            Add(engine::ContactKind::Leave, pair);
         }
         std::sort(_events.begin(), _events.end(), [](const AllPairsEvent& a, const AllPairsEvent& b) {
             return std::tie(a.low, a.high, a.kind) < std::tie(b.low, b.high, b.kind);
@@ -68,18 +67,18 @@ private:
     using Pair = std::pair<std::uint32_t, std::uint32_t>;
 
     void Test(const AllPairsBody& first, const AllPairsBody& second) {
-        if (!CanContact(first.trigger, first.filter, second.trigger, second.filter)) return;
+        if (!engine::CanContact(first.trigger, first.filter, second.trigger, second.filter)) return;
         const bool inOrder = first.slot < second.slot;
         const AllPairsBody& low = inOrder ? first : second;
         const AllPairsBody& high = inOrder ? second : first;
-        switch (TestPair(low.shape, low.motion, high.shape, high.motion)) {
-            case PairState::Overlapping:
+        switch (engine::TestPair(low.shape, low.motion, high.shape, high.motion)) {
+            case engine::PairState::Overlapping:
                 _touching.emplace_back(low.slot, high.slot);
                 break;
-            case PairState::Crossed:
+            case engine::PairState::Crossed:
                 _crossed.emplace_back(low.slot, high.slot);
                 break;
-            case PairState::Apart:
+            case engine::PairState::Apart:
                 break;
         }
     }
@@ -87,7 +86,9 @@ private:
     bool Touched(const Pair& pair) const {
         return std::binary_search(_previous.begin(), _previous.end(), pair);
     }
-    void Add(ContactKind kind, const Pair& pair) { _events.push_back({kind, pair.first, pair.second}); }
+    void Add(engine::ContactKind kind, const Pair& pair) {
+        _events.push_back({kind, pair.first, pair.second});
+    }
 
     std::vector<Pair> _previous;
     std::vector<Pair> _touching;

@@ -12,6 +12,8 @@
 namespace physics_tests {
 namespace {
 
+using namespace engine;
+
 struct ModelCollider {
     ColliderId id;
     ColliderDesc desc;

@@ -182,6 +182,27 @@ INSTANTIATE_TEST_SUITE_P(ContactWorld, ContactSequences, ::testing::ValuesIn(Seq
                              return name;
                          });
 
+TEST(ContactWorld, PartnersAreWhatTouchedAtTheLastStep) {
+    ContactWorld world;
+    const ColliderId gate = world.Add(Desc(Box{}, true));
+    const ColliderId near = world.Add(Desc(Sphere{}, false, At({0, 0, 0.5f})));
+    const ColliderId far = world.Add(Desc(Sphere{}, false, At({0, 0, 5})));
+    const ColliderId wall = world.Add(Desc(Box{}, true, At({0, 0, 0.9f})));
+    std::vector<ColliderId> partners;
+    world.Partners(gate, partners);
+    EXPECT_TRUE(partners.empty()) << "nothing touches before the first step";
+
+    world.Step();
+    world.Partners(gate, partners);
+    EXPECT_EQ(partners, (std::vector<ColliderId>{near, wall}));
+    partners.clear();
+    world.Partners(near, partners);
+    EXPECT_EQ(partners, (std::vector<ColliderId>{gate, wall}));
+    partners.clear();
+    world.Partners(far, partners);
+    EXPECT_TRUE(partners.empty());
+}
+
 // The integrator delivers a removed collider's Leave after the collider is gone, so the event
 // must still name it; and its id must stay dead once the slot serves someone else.
 TEST(ContactWorld, RemovedColliderIsNamedInItsLeaveThenItsIdStaysDead) {
