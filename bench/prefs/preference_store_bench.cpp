@@ -1,0 +1,174 @@
+// The preference store against its baselines, each ratio measured in one run:
+// - a write from the frame thread against an std::unordered_map assign of the same key and value;
+// - a committed batch of 100 writes against 100 single-row commits (WAL, synchronous=FULL).
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/prefs/preference_store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// Both sides of a ratio write to this directory, so they share a disk.
+class BenchDirectory {
+public:
+    BenchDirectory() : _path(fs::temp_directory_path() / ("midges-bench-prefs-" + std::to_string(getpid()))) {
+        fs::remove_all(_path);
+        fs::create_directories(_path);
+    }
+    ~BenchDirectory() { fs::remove_all(_path); }
+    const fs::path& Path() const { return _path; }
+
+private:
+    fs::path _path;
+};
+
+std::vector<std::string> Keys(int count) {
+    std::vector<std::string> keys;
+    for (int i = 0; i < count; ++i) keys.push_back("PlayerProgress" + std::to_string(i));
+    return keys;
+}
+
+double Nanoseconds(Clock::duration duration) {
+    return std::chrono::duration<double, std::nano>(duration).count();
+}
+
+void ReportRatio(benchmark::State& state, double store, double baseline, const char* unit) {
+    state.counters[std::string("store_") + unit] = store;
+    state.counters[std::string("baseline_") + unit] = baseline;
+    state.counters["ratio"] = store / baseline;
+}
+
+int32_t IntValue(int n) {
+    return n;
+}
+std::string StringValue(int n) {
+    return "{\"level\":" + std::to_string(n % 10) + ",\"stars\":3}";
+}
+
+// Writes of existing keys, round-robin over a few of them, timed in blocks against the same writes to
+// an unordered_map.
+template <class Value>
+void FrameWrite(benchmark::State& state, Value (*valueOf)(int)) {
+    constexpr int Block = 1024;
+    constexpr int KeyMask = 63;
+    const BenchDirectory dir;
+    engine::PreferenceStore store(dir.Path() / "prefs.db");
+    std::unordered_map<std::string, Value> map;
+    const std::vector<std::string> keys = Keys(KeyMask + 1);
+    const auto write = [&store](const std::string& key, const Value& value) {
+        if constexpr (std::is_same_v<Value, int32_t>) {
+            store.SetInt(key, value);
+        } else {
+            store.SetString(key, value);
+        }
+    };
+    for (const std::string& key : keys) {
+        write(key, valueOf(0));
+        map[key] = valueOf(0);
+    }
+    double storeNs = 0;
+    double mapNs = 0;
+    int n = 0;
+    for (auto _ : state) {
+        const Value value = valueOf(++n);
+        auto start = Clock::now();
+        for (int i = 0; i < Block; ++i) write(keys[i & KeyMask], value);
+        storeNs += Nanoseconds(Clock::now() - start);
+
+        start = Clock::now();
+        for (int i = 0; i < Block; ++i) {
+            map[keys[i & KeyMask]] = value;
+            benchmark::ClobberMemory();
+        }
+        mapNs += Nanoseconds(Clock::now() - start);
+    }
+    const double writes = static_cast<double>(state.iterations()) * Block;
+    ReportRatio(state, storeNs / writes, mapNs / writes, "ns");
+}
+
+void BM_SetIntVersusMapAssign(benchmark::State& state) {
+    FrameWrite<int32_t>(state, IntValue);
+}
+void BM_SetStringVersusMapAssign(benchmark::State& state) {
+    FrameWrite<std::string>(state, StringValue);
+}
+
+// 100 rows committed one by one, each its own transaction, as a store without batching would do.
+class SingleRowCommits {
+public:
+    explicit SingleRowCommits(const fs::path& file) {
+        sqlite3_open(file.c_str(), &_db);
+        Exec("PRAGMA journal_mode = WAL");
+        Exec("PRAGMA synchronous = FULL");
+        Exec(
+            "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID");
+        sqlite3_prepare_v2(_db, "REPLACE INTO prefs (key, type, value) VALUES (?1, 1, ?2)", -1, &_replace,
+                           nullptr);
+    }
+    ~SingleRowCommits() {
+        sqlite3_finalize(_replace);
+        sqlite3_close(_db);
+    }
+
+    void Write(const std::string& key, int32_t value) {
+        sqlite3_bind_text(_replace, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_int(_replace, 2, value);
+        if (sqlite3_step(_replace) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(_db));
+        sqlite3_reset(_replace);
+    }
+
+private:
+    void Exec(const char* sql) {
+        if (sqlite3_exec(_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            throw std::runtime_error(sqlite3_errmsg(_db));
+        }
+    }
+
+    sqlite3* _db = nullptr;
+    sqlite3_stmt* _replace = nullptr;
+};
+
+void BM_CommittedBatchVersusSingleRowCommits(benchmark::State& state) {
+    constexpr int Writes = 100;
+    const BenchDirectory dir;
+    engine::PreferenceStore store(dir.Path() / "prefs.db");
+    SingleRowCommits baseline(dir.Path() / "baseline.db");
+    const std::vector<std::string> keys = Keys(Writes);
+    double storeNs = 0;
+    double baselineNs = 0;
+    int n = 0;
+    for (auto _ : state) {
+        ++n;
+        auto start = Clock::now();
+        for (const std::string& key : keys) store.SetInt(key, n);
+        store.Save();
+        storeNs += Nanoseconds(Clock::now() - start);
+
+        start = Clock::now();
+        for (const std::string& key : keys) baseline.Write(key, n);
+        baselineNs += Nanoseconds(Clock::now() - start);
+    }
+    const double batches = static_cast<double>(state.iterations());
+    ReportRatio(state, storeNs / batches / 1e6, baselineNs / batches / 1e6, "ms");
+}
+
+}  // namespace
+
+BENCHMARK(BM_SetIntVersusMapAssign);
+BENCHMARK(BM_SetStringVersusMapAssign);
+BENCHMARK(BM_CommittedBatchVersusSingleRowCommits)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+BENCHMARK_MAIN();

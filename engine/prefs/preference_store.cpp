@@ -1,0 +1,288 @@
+#include "engine/prefs/preference_store.h"
+
+#include <fmt/format.h>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+
+#include "engine/core/log.h"
+#include "engine/prefs/preference_database.h"
+
+namespace engine {
+
+// Memory is the truth for reads. A change marks its entry dirty; the writer (or Save) takes the dirty
+// entries under the lock and commits them as one transaction outside it. A deleted key stays as an
+// empty entry until its delete has been taken for commit.
+struct PreferenceStore::State {
+    struct Entry {
+        PreferenceValue value;
+        bool dirty = false;
+    };
+
+    // Not noexcept on purpose: that makes the table cache each key's hash, which finds go through
+    // instead of hashing every key along a bucket again.
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+
+    // Compares bytes directly, with no conversion of the stored key: std::equal_to<> goes through
+    // layers of calls that an unoptimised build pays for on every write.
+    struct KeyEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view key, const std::string& stored) const {
+            return key.size() == stored.size() && std::memcmp(key.data(), stored.data(), key.size()) == 0;
+        }
+        bool operator()(const std::string& key, const std::string& stored) const { return key == stored; }
+    };
+
+    using Entries = std::unordered_map<std::string, Entry, KeyHash, KeyEqual>;
+
+    State(const std::filesystem::path& path, Options storeOptions) : file(path), options(storeOptions) {}
+
+    bool HasPending() const { return clearPending || !dirty.empty(); }
+
+    // Returns true when this is the first pending change, so the writer must be woken.
+    bool MarkDirty(Entries::value_type& node) {
+        if (node.second.dirty) return false;
+        const bool first = !HasPending();
+        node.second.dirty = true;
+        dirty.push_back(&node);
+        return first;
+    }
+
+    PreferenceBatch TakePending() {
+        PreferenceBatch batch{.clearAll = std::exchange(clearPending, false), .changes = {}};
+        batch.changes.reserve(dirty.size());
+        for (Entries::value_type* node : dirty) {
+            node->second.dirty = false;
+            batch.changes.push_back({node->first, node->second.value});
+            if (std::holds_alternative<std::monostate>(node->second.value)) {
+                entries.erase(batch.changes.back().key);  // once committed, a deleted key is simply absent
+            }
+        }
+        dirty.clear();
+        return batch;
+    }
+
+    template <class T>
+    std::optional<T> Read(std::string_view key) {
+        std::lock_guard lock(mutex);
+        const auto found = entries.find(key);
+        if (found == entries.end()) return std::nullopt;
+        const T* value = std::get_if<T>(&found->second.value);
+        return value != nullptr ? std::optional<T>(*value) : std::nullopt;
+    }
+
+    template <class T, class Given>
+    void Set(std::string_view key, const Given& value) {
+        bool first = false;
+        {
+            std::lock_guard lock(mutex);
+            auto found = entries.find(key);
+            if (found == entries.end()) found = entries.try_emplace(std::string(key)).first;
+            // Assigning in place keeps a string's buffer: no allocation for a value that fits.
+            if (T* held = std::get_if<T>(&found->second.value)) {
+                *held = value;
+            } else {
+                found->second.value.template emplace<T>(value);
+            }
+            first = MarkDirty(*found);
+        }
+        if (first) wake.notify_one();
+    }
+
+    void Delete(std::string_view key) {
+        bool first = false;
+        {
+            std::lock_guard lock(mutex);
+            const auto found = entries.find(key);
+            if (found != entries.end() && !std::holds_alternative<std::monostate>(found->second.value)) {
+                found->second.value = std::monostate{};
+                first = MarkDirty(*found);
+            }
+        }
+        if (first) wake.notify_one();
+    }
+
+    void DeleteAll() {
+        bool first = false;
+        {
+            std::lock_guard lock(mutex);
+            first = !HasPending();
+            entries.clear();
+            dirty.clear();
+            clearPending = true;
+        }
+        if (first) wake.notify_one();
+    }
+
+    void Commit() {
+        std::lock_guard commitLock(commitMutex);
+        PreferenceBatch batch;
+        {
+            std::lock_guard lock(mutex);
+            batch = TakePending();
+        }
+        if (batch.Empty()) return;
+        try {
+            database->Commit(batch);
+        } catch (const std::runtime_error& error) {
+            Log::Error("{}; the changes stay pending", error.what());
+            {
+                std::lock_guard lock(mutex);
+                Requeue(batch);
+            }
+            wake.notify_one();
+        }
+    }
+
+    // Memory already holds the newest value of every key, so a failed batch only needs its marks back.
+    void Requeue(const PreferenceBatch& failed) {
+        if (clearPending) return;  // a DeleteAll since then supersedes the whole batch
+        clearPending = failed.clearAll;
+        for (const PreferenceChange& change : failed.changes) {
+            // A key missing from memory was a delete whose empty entry TakePending dropped.
+            MarkDirty(*entries.try_emplace(change.key).first);
+        }
+    }
+
+    void RunWriter() {
+        std::unique_lock lock(mutex);
+        while (true) {
+            wake.wait(lock, [&] { return stopping || HasPending(); });
+            // Let the burst that woke us finish, so that it lands in one transaction.
+            if (wake.wait_for(lock, options.commitDelay, [&] { return stopping; })) return;
+            lock.unlock();
+            Commit();
+            lock.lock();
+        }
+    }
+
+    void StopWriter() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_one();
+        writer.join();
+    }
+
+    const std::filesystem::path file;
+    const Options options;
+    std::function<void(const PreferenceWrite&)> listener;
+
+    // Lock order: commitMutex, then mutex. mutex is never held across disk work.
+    std::mutex commitMutex;
+    std::unique_ptr<PreferenceDatabase> database;
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    Entries entries;
+    // Nodes of `entries` changed since they were last taken for commit (node addresses survive rehashing).
+    std::vector<Entries::value_type*> dirty;
+    bool clearPending = false;
+    bool stopping = false;
+
+    std::thread writer;
+};
+
+std::filesystem::path DefaultDataDirectory() {
+    // The XDG rules say a relative XDG_DATA_HOME is to be ignored.
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome != nullptr && std::filesystem::path(dataHome).is_absolute()) {
+        return std::filesystem::path(dataHome) / "midges";
+    }
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home == '\0') {
+        throw std::runtime_error(
+            "PREFS: neither XDG_DATA_HOME nor HOME is set, so there is no data directory");
+    }
+    return std::filesystem::path(home) / ".local" / "share" / "midges";
+}
+
+PreferenceStore::PreferenceStore(const std::filesystem::path& file, Options options)
+    : _state(std::make_unique<State>(file, options)) {
+    std::vector<PreferenceChange> loaded;
+    _state->database = std::make_unique<PreferenceDatabase>(file, options.busyTimeout, loaded);
+    for (PreferenceChange& entry : loaded) {
+        _state->entries.insert_or_assign(std::move(entry.key), State::Entry{std::move(entry.value)});
+    }
+    _state->writer = std::thread([state = _state.get()] { state->RunWriter(); });
+}
+
+PreferenceStore::~PreferenceStore() {
+    _state->StopWriter();
+    _state->Commit();
+}
+
+void PreferenceStore::SetInt(std::string_view key, int32_t value) {
+    State& state = *_state;
+    state.Set<int32_t>(key, value);
+    if (state.listener) {
+        state.listener({key, PreferenceWriteKind::Set, PreferenceType::Int, fmt::format("{}", value)});
+    }
+}
+
+void PreferenceStore::SetFloat(std::string_view key, float value) {
+    State& state = *_state;
+    state.Set<float>(key, value);
+    if (state.listener) {
+        state.listener({key, PreferenceWriteKind::Set, PreferenceType::Float, fmt::format("{}", value)});
+    }
+}
+
+void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+    State& state = *_state;
+    state.Set<std::string>(key, value);
+    if (state.listener) state.listener({key, PreferenceWriteKind::Set, PreferenceType::String, value});
+}
+
+int32_t PreferenceStore::GetInt(std::string_view key, int32_t defaultValue) const {
+    return _state->Read<int32_t>(key).value_or(defaultValue);
+}
+
+float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
+    return _state->Read<float>(key).value_or(defaultValue);
+}
+
+std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    std::optional<std::string> value = _state->Read<std::string>(key);
+    return value ? std::move(*value) : std::string(defaultValue);
+}
+
+bool PreferenceStore::HasKey(std::string_view key) const {
+    std::lock_guard lock(_state->mutex);
+    const auto found = _state->entries.find(key);
+    return found != _state->entries.end() && !std::holds_alternative<std::monostate>(found->second.value);
+}
+
+void PreferenceStore::DeleteKey(std::string_view key) {
+    _state->Delete(key);
+    if (_state->listener) _state->listener({key, PreferenceWriteKind::Delete, std::nullopt, {}});
+}
+
+void PreferenceStore::DeleteAll() {
+    _state->DeleteAll();
+    if (_state->listener) _state->listener({{}, PreferenceWriteKind::DeleteAll, std::nullopt, {}});
+}
+
+void PreferenceStore::Save() {
+    _state->Commit();
+}
+
+void PreferenceStore::SetWriteListener(std::function<void(const PreferenceWrite&)> listener) {
+    _state->listener = std::move(listener);
+}
+
+const std::filesystem::path& PreferenceStore::File() const {
+    return _state->file;
+}
+
+}  // namespace engine

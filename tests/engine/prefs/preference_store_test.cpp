@@ -1,0 +1,436 @@
+#include "engine/prefs/preference_store.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <map>
+#include <optional>
+#include <random>
+#include <thread>
+#include <variant>
+#include <vector>
+
+#include "tests/engine/prefs/prefs_test_fixture.h"
+
+namespace engine::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using ::testing::HasSubstr;
+
+using Stored = std::variant<int32_t, float, std::string>;
+
+void Put(PreferenceStore& store, const std::string& key, const Stored& value) {
+    if (const auto* number = std::get_if<int32_t>(&value)) store.SetInt(key, *number);
+    if (const auto* real = std::get_if<float>(&value)) store.SetFloat(key, *real);
+    if (const auto* text = std::get_if<std::string>(&value)) store.SetString(key, *text);
+}
+
+// Compares floats by bits, so that -0.0 and NaN are checked too.
+void ExpectHolds(const PreferenceStore& store, const std::string& key, const Stored& value) {
+    SCOPED_TRACE("key '" + key + "'");
+    ASSERT_TRUE(store.HasKey(key));
+    if (const auto* number = std::get_if<int32_t>(&value)) {
+        EXPECT_EQ(store.GetInt(key, -7), *number);
+    }
+    if (const auto* real = std::get_if<float>(&value)) {
+        const float read = store.GetFloat(key, -7.0f);
+        if (std::isnan(*real)) {
+            EXPECT_TRUE(std::isnan(read));
+        } else {
+            EXPECT_EQ(std::bit_cast<uint32_t>(read), std::bit_cast<uint32_t>(*real)) << read;
+        }
+    }
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        EXPECT_EQ(store.GetString(key, "default"), *text);
+    }
+}
+
+std::vector<fs::path> AsideFiles(const fs::path& dir) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().filename().string().find(".damaged-") != std::string::npos)
+            found.push_back(entry.path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteBytes(const fs::path& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+using PreferenceStoreTest = PrefsTest;
+
+TEST_F(PreferenceStoreTest, FreshStoreReadsDefaultsAndCreatesItsDirectories) {
+    const fs::path nested = dir / "a" / "b" / "prefs.db";
+    PreferenceStore store(nested);
+    EXPECT_TRUE(fs::is_regular_file(nested));
+    EXPECT_FALSE(store.HasKey("missing"));
+    EXPECT_EQ(store.GetInt("missing"), 0);
+    EXPECT_EQ(store.GetInt("missing", 7), 7);
+    EXPECT_EQ(store.GetFloat("missing"), 0.0f);
+    EXPECT_EQ(store.GetFloat("missing", 1.5f), 1.5f);
+    EXPECT_EQ(store.GetString("missing"), "");
+    EXPECT_EQ(store.GetString("missing", "x"), "x");
+    EXPECT_EQ(store.File(), nested);
+}
+
+TEST_F(PreferenceStoreTest, ValuesAndKeysSurviveReopeningExactly) {
+    const std::vector<std::pair<std::string, Stored>> entries = {
+        {"int max", std::numeric_limits<int32_t>::max()},
+        {"int min", std::numeric_limits<int32_t>::min()},
+        {"int zero", 0},
+        {"float half", 0.5f},
+        {"float negative zero", -0.0f},
+        {"float infinity", std::numeric_limits<float>::infinity()},
+        {"float minus infinity", -std::numeric_limits<float>::infinity()},
+        {"float nan", std::numeric_limits<float>::quiet_NaN()},
+        {"float denormal", std::numeric_limits<float>::denorm_min()},
+        {"float max", std::numeric_limits<float>::max()},
+        {"float tenth", 0.1f},
+        {"string empty", std::string()},
+        {"string unicode", std::string("midges \xC3\xA9 \xF0\x9F\xA6\x9F")},
+        {"string with nul", std::string("a\0b", 3)},
+        {"string sql", std::string("'); DROP TABLE prefs; --")},
+        {"string long", std::string(100'000, 'm')},
+        {"", 11},
+        {"\xD0\xBA\xD0\xBB\xD1\x8E\xD1\x87", 12},
+        {"key with 'quote' and \"double\"", 13},
+        {std::string("key\0nul", 7), 14},
+    };
+    {
+        PreferenceStore store(file);
+        for (const auto& [key, value] : entries) Put(store, key, value);
+        for (const auto& [key, value] : entries) ExpectHolds(store, key, value);
+    }
+    PreferenceStore reopened(file);
+    for (const auto& [key, value] : entries) ExpectHolds(reopened, key, value);
+    EXPECT_FALSE(reopened.HasKey("key"));  // the key with a NUL is not cut at it
+    EXPECT_EQ(log.Count(LogLevel::Error) + log.Count(LogLevel::Warning), 0);
+}
+
+TEST_F(PreferenceStoreTest, ReadsOfAnotherTypeGiveTheDefaultAndSetsReplaceTheType) {
+    {
+        PreferenceStore store(file);
+        store.SetInt("k", 5);
+        EXPECT_EQ(store.GetFloat("k", 2.5f), 2.5f);
+        EXPECT_EQ(store.GetString("k", "d"), "d");
+        store.SetString("k", "five");
+        EXPECT_EQ(store.GetInt("k", 9), 9);
+        EXPECT_EQ(store.GetString("k"), "five");
+        store.SetFloat("k", 0.75f);
+        store.Save();
+        store.SetString("k", "six");  // committed only by the destructor
+    }
+    PreferenceStore reopened(file);
+    EXPECT_EQ(reopened.GetString("k"), "six");
+    EXPECT_EQ(reopened.GetFloat("k", -1.0f), -1.0f);
+    EXPECT_TRUE(reopened.HasKey("k"));
+}
+
+// Each script runs on a store holding the committed entries a = 1 and b = 2; what it leaves must be
+// what a reopened store reads.
+TEST_F(PreferenceStoreTest, DeletesReachTheDiskInTheOrderTheyWereMade) {
+    struct Case {
+        const char* name;
+        std::function<void(PreferenceStore&)> script;
+        std::map<std::string, int32_t> expected;
+    };
+    const std::vector<Case> cases = {
+        {"delete one", [](PreferenceStore& s) { s.DeleteKey("a"); }, {{"b", 2}}},
+        {"delete a missing key", [](PreferenceStore& s) { s.DeleteKey("zzz"); }, {{"a", 1}, {"b", 2}}},
+        {"delete then set again",
+         [](PreferenceStore& s) {
+             s.DeleteKey("a");
+             s.SetInt("a", 5);
+         },
+         {{"a", 5}, {"b", 2}}},
+        {"delete, commit, set again",
+         [](PreferenceStore& s) {
+             s.DeleteKey("a");
+             s.Save();
+             s.SetInt("a", 6);
+         },
+         {{"a", 6}, {"b", 2}}},
+        {"delete all then set",
+         [](PreferenceStore& s) {
+             s.SetInt("c", 3);
+             s.DeleteAll();
+             s.SetInt("d", 4);
+         },
+         {{"d", 4}}},
+        {"set then delete all",
+         [](PreferenceStore& s) {
+             s.DeleteAll();
+             s.Save();
+             s.SetInt("c", 3);
+             s.DeleteAll();
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(file);
+        {
+            PreferenceStore store(file);
+            store.SetInt("a", 1);
+            store.SetInt("b", 2);
+            store.Save();
+            c.script(store);
+            for (const char* key : {"a", "b", "c", "d"}) {
+                EXPECT_EQ(store.HasKey(key), c.expected.contains(key)) << key;
+            }
+        }
+        PreferenceStore reopened(file);
+        for (const char* key : {"a", "b", "c", "d", "zzz"}) {
+            const auto found = c.expected.find(key);
+            EXPECT_EQ(reopened.HasKey(key), found != c.expected.end()) << key;
+            if (found != c.expected.end()) {
+                EXPECT_EQ(reopened.GetInt(key), found->second) << key;
+            }
+        }
+    }
+}
+
+TEST_F(PreferenceStoreTest, WritesReachTheDiskWithoutSave) {
+    PreferenceStore store(file);
+    store.SetInt("score", 42);
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    std::optional<int32_t> seen;
+    while (!seen && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(5ms);
+        PreferenceStore reader(file);
+        if (reader.HasKey("score")) seen = reader.GetInt("score");
+    }
+    EXPECT_EQ(seen, 42);
+}
+
+TEST_F(PreferenceStoreTest, ListenerSeesEveryWriteAfterItIsMade) {
+    struct Seen {
+        std::string key;
+        PreferenceWriteKind kind;
+        std::optional<PreferenceType> type;
+        std::string value;
+        bool present;
+        bool operator==(const Seen&) const = default;
+    };
+    PreferenceStore store(file);
+    std::vector<Seen> seen;
+    store.SetWriteListener([&](const PreferenceWrite& write) {
+        seen.push_back({std::string(write.key), write.kind, write.type, std::string(write.value),
+                        store.HasKey(write.key)});
+    });
+    store.SetInt("a", -5);
+    store.SetFloat("b", 0.25f);
+    store.SetString("c", "hi");
+    store.DeleteKey("a");
+    store.DeleteAll();
+    const std::vector<Seen> expected = {
+        {"a", PreferenceWriteKind::Set, PreferenceType::Int, "-5", true},
+        {"b", PreferenceWriteKind::Set, PreferenceType::Float, "0.25", true},
+        {"c", PreferenceWriteKind::Set, PreferenceType::String, "hi", true},
+        {"a", PreferenceWriteKind::Delete, std::nullopt, "", false},
+        {"", PreferenceWriteKind::DeleteAll, std::nullopt, "", false},
+    };
+    EXPECT_EQ(seen, expected);
+}
+
+// Builds a real store file of several pages, then cuts it.
+void WriteTruncatedDatabase(const fs::path& file, size_t keep) {
+    {
+        PreferenceStore store(file);
+        for (int i = 0; i < 500; ++i) store.SetString("key " + std::to_string(i), std::string(200, 'v'));
+    }
+    fs::resize_file(file, keep == 0 ? fs::file_size(file) / 2 : keep);
+}
+
+TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> damage;
+    };
+    const std::vector<Case> cases = {
+        {"garbage bytes",
+         [](const fs::path& f) {
+             std::mt19937 random(7);
+             std::string bytes(8192, '\0');
+             for (char& b : bytes) b = static_cast<char>(random());
+             WriteBytes(f, bytes);
+         }},
+        {"text file", [](const fs::path& f) { WriteBytes(f, "level=3\nscore=120\n"); }},
+        {"truncated to half", [](const fs::path& f) { WriteTruncatedDatabase(f, 0); }},
+        {"truncated inside the header", [](const fs::path& f) { WriteTruncatedDatabase(f, 60); }},
+        {"directory",
+         [](const fs::path& f) {
+             fs::create_directory(f);
+             WriteBytes(f / "inside", "kept");
+         }},
+        {"foreign table",
+         [](const fs::path& f) {
+             sqlite3* db = nullptr;
+             sqlite3_open(f.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE prefs (name, score); INSERT INTO prefs VALUES ('x', 1)", nullptr,
+                          nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        log.Clear();
+        c.damage(file);
+        const bool wasDirectory = fs::is_directory(file);
+        const std::string original = wasDirectory ? "" : ReadBytes(file);
+        {
+            PreferenceStore store(file);
+            EXPECT_FALSE(store.HasKey("key 1"));
+            EXPECT_FALSE(store.HasKey("x"));
+            store.SetInt("fresh", 1);
+        }
+        const std::vector<fs::path> aside = AsideFiles(dir);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains("PREFS: [" + file.string() + "]"));
+        EXPECT_TRUE(log.Contains("moved aside to " + aside[0].string()));
+        if (wasDirectory) {
+            EXPECT_EQ(ReadBytes(aside[0] / "inside"), "kept");
+        } else {
+            EXPECT_TRUE(ReadBytes(aside[0]) == original) << "the damaged file was changed";
+        }
+        PreferenceStore reopened(file);
+        EXPECT_EQ(reopened.GetInt("fresh"), 1);
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    }
+}
+
+TEST_F(PreferenceStoreTest, RepeatedDamageKeepsEveryDamagedFile) {
+    for (int i = 0; i < 3; ++i) {
+        WriteBytes(file, "not a database " + std::to_string(i));
+        PreferenceStore store(file);
+    }
+    const std::vector<fs::path> aside = AsideFiles(dir);
+    ASSERT_EQ(aside.size(), 3u);
+    std::vector<std::string> contents;
+    for (const fs::path& path : aside) contents.push_back(ReadBytes(path));
+    EXPECT_THAT(contents,
+                ::testing::UnorderedElementsAre("not a database 0", "not a database 1", "not a database 2"));
+}
+
+TEST_F(PreferenceStoreTest, SideFilesThatAreNotFilesAreMovedAsideAlone) {
+    {
+        PreferenceStore store(file);
+        store.SetInt("level", 3);
+    }
+    fs::create_directory(fs::path(file.string() + "-wal"));
+    fs::create_directory(fs::path(file.string() + "-shm"));
+    {
+        PreferenceStore store(file);
+        EXPECT_EQ(store.GetInt("level"), 3);
+        store.SetInt("level", 4);
+    }
+    EXPECT_EQ(AsideFiles(dir).size(), 2u);
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
+    EXPECT_TRUE(log.Contains("PREFS: [" + file.string() + "-wal] is not a regular file; moved aside to"));
+    EXPECT_EQ(PreferenceStore(file).GetInt("level"), 4);
+}
+
+TEST_F(PreferenceStoreTest, GarbageSideFilesDoNotCostTheDatabase) {
+    {
+        PreferenceStore store(file);
+        store.SetInt("level", 3);
+    }
+    WriteBytes(fs::path(file.string() + "-wal"), std::string(5000, '\x5a'));
+    WriteBytes(fs::path(file.string() + "-shm"), std::string(32768, '\x7f'));
+    {
+        PreferenceStore store(file);
+        EXPECT_EQ(store.GetInt("level"), 3);
+        store.SetInt("level", 4);
+    }
+    EXPECT_EQ(PreferenceStore(file).GetInt("level"), 4);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(PreferenceStoreTest, DirectoryThatCannotBeMadeThrowsWithThePath) {
+    WriteBytes(dir / "blocker", "a file where a directory should be");
+    const fs::path inside = dir / "blocker" / "midges" / "prefs.db";
+    try {
+        PreferenceStore store(inside);
+        FAIL() << "expected an error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_THAT(error.what(), HasSubstr((dir / "blocker" / "midges").string()));
+    }
+}
+
+class EnvironmentVariable {
+public:
+    EnvironmentVariable(const char* name, const char* value) : _name(name) {
+        if (const char* old = std::getenv(name)) _old = old;
+        if (value != nullptr) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~EnvironmentVariable() {
+        if (_old) {
+            setenv(_name, _old->c_str(), 1);
+        } else {
+            unsetenv(_name);
+        }
+    }
+
+private:
+    const char* _name;
+    std::optional<std::string> _old;
+};
+
+TEST_F(PreferenceStoreTest, DefaultDataDirectoryFollowsTheXdgRules) {
+    struct Case {
+        const char* dataHome;
+        const char* home;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"/data", "/home/p", "/data/midges"},
+        {nullptr, "/home/p", "/home/p/.local/share/midges"},
+        {"", "/home/p", "/home/p/.local/share/midges"},
+        {"relative/data", "/home/p", "/home/p/.local/share/midges"},
+        {"/data", nullptr, "/data/midges"},
+    };
+    for (const Case& c : cases) {
+        EnvironmentVariable dataHome("XDG_DATA_HOME", c.dataHome);
+        EnvironmentVariable home("HOME", c.home);
+        EXPECT_EQ(DefaultDataDirectory(), fs::path(c.expected)) << (c.dataHome ? c.dataHome : "(unset)");
+    }
+    EnvironmentVariable dataHome("XDG_DATA_HOME", nullptr);
+    EnvironmentVariable home("HOME", nullptr);
+    EXPECT_THROW(DefaultDataDirectory(), std::runtime_error);
+}
+
+TEST_F(PreferenceStoreTest, OpensInTheDefaultDataDirectory) {
+    EnvironmentVariable dataHome("XDG_DATA_HOME", (dir / "xdg").c_str());
+    {
+        PreferenceStore store(DefaultDataDirectory() / PreferenceFileName);
+        store.SetInt("level", 2);
+    }
+    EXPECT_EQ(PreferenceStore(dir / "xdg" / "midges" / "prefs.db").GetInt("level"), 2);
+}
+
+}  // namespace
+}  // namespace engine::testing
