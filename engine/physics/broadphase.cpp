@@ -1,6 +1,8 @@
 #include "engine/physics/broadphase.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -40,6 +42,9 @@ void Broadphase::Update(std::span<const Aabb> boundsBySlot) {
         for (Entry& e : group.entries) {
             const Aabb& box = boundsBySlot[e.slot];
             e = Entry{box.min.z, box.max.z, box.min.x, box.max.x, box.min.y, box.max.y, e.slot};
+            // A NaN key would break the sort's ordering (and std::sort with it); such a collider
+            // goes to the far end, where its NaN bounds meet nothing.
+            if (std::isnan(e.minZ)) e.minZ = std::numeric_limits<float>::infinity();
         }
         Sort(group.entries);
     }

@@ -3,10 +3,16 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+void PrintTo(ColliderId id, std::ostream* out) {
+    *out << id.index << ':' << id.generation;
+}
+
 namespace {
 
 Placement At(glm::vec3 position, glm::vec3 scale = glm::vec3{1.0f}) {
@@ -181,6 +187,28 @@ INSTANTIATE_TEST_SUITE_P(ContactWorld, ContactSequences, ::testing::ValuesIn(Seq
                              }
                              return name;
                          });
+
+// A bad transform upstream must not upset the sort along z (std::sort is undefined on NaN keys).
+TEST(ContactWorld, ColliderPlacedAtNanTouchesNothingAndSpoilsNoOtherContact) {
+    ContactWorld world;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<ColliderId> midges;
+    for (int i = 0; i < 200; ++i) {
+        midges.push_back(world.Add(Desc(Sphere{{}, 0.1f}, true, At({0, 0, static_cast<float>(i)}))));
+    }
+    const ColliderId gate = world.Add(Desc(Box{{}, {1, 1, 0.1f}}, true, At({0, 0, 50})));
+    world.Step();
+    ASSERT_EQ(world.Events().size(), 1u);
+    // Reverse the order along z, so the sort has to start over, with NaNs among the keys.
+    for (int i = 0; i < 200; ++i) {
+        const float z = i % 7 == 0 ? nan : static_cast<float>(199 - i);
+        world.Teleport(midges[static_cast<std::size_t>(i)], At({0, 0, z}));
+    }
+    world.Step();
+    std::vector<ColliderId> partners;
+    world.Partners(gate, partners);
+    EXPECT_EQ(partners, std::vector<ColliderId>{midges[149]});
+}
 
 TEST(ContactWorld, PartnersAreWhatTouchedAtTheLastStep) {
     ContactWorld world;
