@@ -111,7 +111,7 @@ void ContactWorld::Step() {
 }
 
 void ContactWorld::Partners(ColliderId id, std::vector<ColliderId>& partners) const {
-    LiveSlot(id);
+    LiveSlot(id);  // only to reject a dead id
     for (const std::uint64_t pair : _previous) {
         const std::uint32_t low = LowSlot(pair);
         const std::uint32_t high = HighSlot(pair);

@@ -12,8 +12,6 @@ float LengthSq(glm::vec3 v) {
     return glm::dot(v, v);
 }
 
-// A shape that moves no further than this in a step still overlaps its own previous place, so
-// its start and end tests already bracket any trigger it could have crossed.
 float SweepThreshold(const WorldShape& shape) {
     if (shape.kind == ShapeKind::Sphere) return shape.radius;
     return std::min({shape.halfExtents.x, shape.halfExtents.y, shape.halfExtents.z});

@@ -1,7 +1,9 @@
 #pragma once
 // The exact contact test between two placed shapes over one step. Shapes move by translation
-// only during the step (their rotation and size are those at its end). A shape whose motion
-// exceeds its own size gets a swept test, so a fast mover cannot skip a thin trigger.
+// only during the step (their rotation and size are those at its end). A shape that moves
+// further than its radius (a box: its smallest half extent) gets a swept test, so a fast mover
+// cannot skip a thin trigger; a slower one overlaps its own previous place, so only something
+// smaller than itself could slip between its start and end tests.
 //
 // Sphere against oriented box is the closest-point test; box against box is the separating-axis
 // test on the oriented boxes (not their bounds), and its swept form adds the motion's axes.
