@@ -2,9 +2,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 
 namespace engine {
 namespace {
+
+// Lines may come from the preference store's writer thread as well as the frame thread.
+std::mutex& SinkLock() {
+    static std::mutex lock;
+    return lock;
+}
 
 std::vector<LogSink*>& Sinks() {
     static std::vector<LogSink*> sinks;
@@ -45,6 +52,7 @@ bool CapturingSink::Contains(std::string_view fragment) const {
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
+    const std::scoped_lock lock(SinkLock());
     auto& sinks = Sinks();
     if (sinks.empty()) {
         if (level != LogLevel::Info) ConsoleSink().Write(level, text);
@@ -53,10 +61,19 @@ void Log::Write(LogLevel level, std::string_view text) {
     for (LogSink* sink : sinks) sink->Write(level, text);
 }
 
-void Log::AddSink(LogSink* sink) { Sinks().push_back(sink); }
+void Log::AddSink(LogSink* sink) {
+    const std::scoped_lock lock(SinkLock());
+    Sinks().push_back(sink);
+}
 
-void Log::RemoveSink(LogSink* sink) { std::erase(Sinks(), sink); }
+void Log::RemoveSink(LogSink* sink) {
+    const std::scoped_lock lock(SinkLock());
+    std::erase(Sinks(), sink);
+}
 
-void Log::RemoveAllSinks() { Sinks().clear(); }
+void Log::RemoveAllSinks() {
+    const std::scoped_lock lock(SinkLock());
+    Sinks().clear();
+}
 
 }  // namespace engine

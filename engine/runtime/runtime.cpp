@@ -63,10 +63,14 @@ void Runtime::Frame(float unscaledDeltaTime) {
     _routines.BeginFrame(_clock.Time(), _clock.UnscaledTime());
     _input.BeginFrame();
     _world.RunStarts();
-    while (_clock.TakeFixedStep()) _world.RunFixedUpdates();
+    while (_clock.TakeFixedStep()) {
+        _world.RunFixedUpdates();
+        _physics.Step();
+    }
     _clock.EndFixedSteps();
     _world.RunUpdates();
     _routines.ResumeFramePhase();
+    _tweens.Update(_clock.DeltaTime(), _clock.UnscaledDeltaTime());
     _world.RunLateUpdates();
     _routines.ResumeEndOfFramePhase();
     _world.FlushDestroyed();

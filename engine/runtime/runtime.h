@@ -7,9 +7,11 @@
 // One frame, the same in the window and headless:
 //   1. input events become this frame's readings
 //   2. Start of components enabled since the last frame
-//   3. fixed physics steps due (0.02 s of scaled time each): FixedUpdate
+//   3. fixed physics steps due (0.02 s of scaled time each): FixedUpdate, kinematic moves,
+//      contact detection, then trigger enter and leave call-ins
 //   4. Update
-//   5. routines waiting for the next frame, for time or for a condition; (tweens)
+//   5. routines waiting for the next frame, for time or for a condition; then tweens and
+//      delayed calls
 //   6. LateUpdate
 //   7. rendering (window only)
 //   8. routines waiting for the end of the frame
@@ -27,11 +29,13 @@
 #include "engine/core/random.h"
 #include "engine/input/input.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/physics/physics_system.h"
 #include "engine/routines/routines.h"
 #include "engine/runtime/trace.h"
 #include "engine/scene/scene_system.h"
 #include "engine/scene/world.h"
 #include "engine/time/clock.h"
+#include "engine/tween/tweens.h"
 
 namespace engine {
 
@@ -67,6 +71,8 @@ public:
     RandomSource& GetRandom() { return _random; }
     TraceWriter& GetTrace() { return _trace; }
     Routines& GetRoutines() { return _routines; }
+    Tweens& GetTweens() { return _tweens; }
+    PhysicsSystem& GetPhysics() { return _physics; }
     // The player's preference store, opened on first use in the data directory.
     PreferenceStore& GetPreferences();
     const std::filesystem::path& DataDirectory() const { return _dataDirectory; }
@@ -97,7 +103,9 @@ private:
     class RoutineStopper final : public LifecycleObserver {
     public:
         explicit RoutineStopper(Routines& routines) : _routines(routines) {}
-        void OnDeactivated(Component& component) override { _routines.StopAll(&component); }
+        void OnDeactivated(Component& component) override {
+            if (component.HasStartedRoutines()) _routines.StopAll(&component);
+        }
 
     private:
         Routines& _routines;
@@ -111,6 +119,8 @@ private:
     RandomSource _random;
     TraceWriter _trace;
     Routines _routines;
+    Tweens _tweens;
+    PhysicsSystem _physics;
     World _world;
     RoutineStopper _routineStopper;
     Assets _assets;

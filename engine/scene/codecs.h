@@ -179,24 +179,16 @@ struct Codec<Color> : PlainCopy<Color> {
 
 template <>
 struct Codec<Ref<SceneObject>> {
-    static void Read(Ref<SceneObject>& out, const Json& value, ReadContext& context, const std::string& path) {
-        out = codec_detail::ReadObject(value, context, path);
-    }
+    static void Read(Ref<SceneObject>& out, const Json& value, ReadContext& context, const std::string& path);
     static Json Write(const Ref<SceneObject>&) { return nullptr; }
-    static void Copy(Ref<SceneObject>& target, const Ref<SceneObject>& source, const CopyContext& context) {
-        target = context.Remap(source.Get());
-    }
+    static void Copy(Ref<SceneObject>& target, const Ref<SceneObject>& source, const CopyContext& context);
 };
 
 template <>
 struct Codec<Ref<Transform>> {
-    static void Read(Ref<Transform>& out, const Json& value, ReadContext& context, const std::string& path) {
-        out = codec_detail::ReadTransform(value, context, path);
-    }
+    static void Read(Ref<Transform>& out, const Json& value, ReadContext& context, const std::string& path);
     static Json Write(const Ref<Transform>&) { return nullptr; }
-    static void Copy(Ref<Transform>& target, const Ref<Transform>& source, const CopyContext& context) {
-        target = codec_detail::RemapTransform(source.Get(), context);
-    }
+    static void Copy(Ref<Transform>& target, const Ref<Transform>& source, const CopyContext& context);
 };
 
 template <class T>

@@ -39,6 +39,8 @@ public:
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
+    // Whether this component ever started a routine (so there may be some to stop).
+    bool HasStartedRoutines() const { return _startedRoutines; }
 
 private:
     friend class World;
@@ -54,6 +56,7 @@ private:
     bool _startQueued = false;
     bool _ticking = false;  // receives Update, LateUpdate and FixedUpdate
     bool _destroyQueued = false;
+    bool _startedRoutines = false;
 };
 
 }  // namespace engine

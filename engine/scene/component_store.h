@@ -6,6 +6,7 @@
 
 #include "engine/core/slot_array.h"
 #include "engine/scene/component.h"
+#include "engine/scene/codecs.h"
 #include "engine/scene/component_type.h"
 
 namespace engine {

@@ -64,6 +64,25 @@ Component* CopyContext::Remap(Component* source) const {
     return source;
 }
 
+void Codec<Ref<SceneObject>>::Read(Ref<SceneObject>& out, const Json& value, ReadContext& context,
+                                   const std::string& path) {
+    out = codec_detail::ReadObject(value, context, path);
+}
+
+void Codec<Ref<SceneObject>>::Copy(Ref<SceneObject>& target, const Ref<SceneObject>& source,
+                                   const CopyContext& context) {
+    target = context.Remap(source.Get());
+}
+
+void Codec<Ref<Transform>>::Read(Ref<Transform>& out, const Json& value, ReadContext& context,
+                                 const std::string& path) {
+    out = codec_detail::ReadTransform(value, context, path);
+}
+
+void Codec<Ref<Transform>>::Copy(Ref<Transform>& target, const Ref<Transform>& source, const CopyContext& context) {
+    target = codec_detail::RemapTransform(source.Get(), context);
+}
+
 namespace codec_detail {
 
 void Fail(const ReadContext& context, const std::string& path, std::string_view problem) { context.Fail(path, problem); }

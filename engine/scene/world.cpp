@@ -29,6 +29,15 @@ World::~World() {
 SceneObject& World::NewObject(std::string_view name, int32_t scene) {
     SceneObject* object = _objects.Emplace(*this, name, scene);
     Lifetimes::Share(object->_transform, *object);
+    // Lists keep their capacity from object to object: making and destroying copies allocates nothing.
+    if (!_spareComponentLists.empty()) {
+        object->_components = std::move(_spareComponentLists.back());
+        _spareComponentLists.pop_back();
+    }
+    if (!_spareChildLists.empty()) {
+        object->_transform._children = std::move(_spareChildLists.back());
+        _spareChildLists.pop_back();
+    }
     ++_counters.created;
     return *object;
 }
@@ -39,13 +48,11 @@ SceneObject& World::CreateTemplateObject(std::string_view name) {
     return NewObject(name, SceneObject::kTemplateScene);
 }
 
-ComponentStoreBase& World::StoreFor(const ComponentType& type) {
+ComponentStoreBase& World::MakeStore(const ComponentType& type) {
     if (type.Id() >= _stores.size()) _stores.resize(type.Id() + 1);
     auto& store = _stores[type.Id()];
-    if (!store) {
-        store = type.MakeStore();
-        if (store->hasUpdate || store->hasLateUpdate || store->hasFixedUpdate) _updateOrder.push_back(store.get());
-    }
+    store = type.MakeStore();
+    if (store->hasUpdate || store->hasLateUpdate || store->hasFixedUpdate) _updateOrder.push_back(store.get());
     return *store;
 }
 
@@ -95,6 +102,7 @@ void World::QueueStart(Component& component) {
 
 void World::RunStarts() {
     std::swap(_starting, _startQueue);
+    _deadInStartQueue = 0;
     for (const Ref<Component>& ref : _starting) {
         Component* c = ref.Get();
         if (c == nullptr) continue;
@@ -143,8 +151,11 @@ void World::RefreshActiveInHierarchy(SceneObject& object) {
     if (state == object._activeInHierarchy) return;
 
     // Flags first for the whole hierarchy, so call-ins see a consistent tree.
-    std::vector<SceneObject*> changed;
-    std::vector<SceneObject*> stack{&object};
+    auto changedLease = _objectLists.Borrow();
+    auto stackLease = _objectLists.Borrow();
+    std::vector<SceneObject*>& changed = *changedLease;
+    std::vector<SceneObject*>& stack = *stackLease;
+    stack.push_back(&object);
     object._activeInHierarchy = state;
     while (!stack.empty()) {
         SceneObject* current = stack.back();
@@ -161,9 +172,9 @@ void World::RefreshActiveInHierarchy(SceneObject& object) {
     }
     if (object.IsTemplate()) return;
 
-    std::vector<Ref<Component>> components;
-    for (SceneObject* o : changed) components.insert(components.end(), o->_components.begin(), o->_components.end());
-    for (const Ref<Component>& ref : components) {
+    auto components = _componentLists.Borrow();
+    for (SceneObject* o : changed) components->insert(components->end(), o->_components.begin(), o->_components.end());
+    for (const Ref<Component>& ref : *components) {
         Component* c = ref.Get();
         if (c == nullptr) continue;
         if (!state) Deactivated(*c);
@@ -194,7 +205,9 @@ void World::DontDestroyOnLoad(SceneObject& object) {
 SceneObject& World::CopyOne(const SceneObject& root, int32_t scene, Transform* parent) {
     _copyPairs.clear();
     // Pre-order walk with an explicit stack of (source, copy parent).
-    std::vector<std::pair<const SceneObject*, Transform*>> stack{{&root, parent}};
+    auto stackLease = _copyStacks.Borrow();
+    std::vector<std::pair<const SceneObject*, Transform*>>& stack = *stackLease;
+    stack.emplace_back(&root, parent);
     while (!stack.empty()) {
         auto [source, copyParent] = stack.back();
         stack.pop_back();
@@ -242,11 +255,11 @@ void World::AwakenCopies(std::size_t first) {
     if (_copyPairs[first].second->IsTemplate()) return;
 
     // Awake may instantiate again and reuse the pair buffer: take the components out first.
-    std::vector<Ref<Component>> awaken;
+    auto awaken = _componentLists.Borrow();
     for (std::size_t i = first; i < _copyPairs.size(); ++i) {
-        for (Component* c : _copyPairs[i].second->_components) awaken.emplace_back(c);
+        for (Component* c : _copyPairs[i].second->_components) awaken->emplace_back(c);
     }
-    for (const Ref<Component>& ref : awaken) {
+    for (const Ref<Component>& ref : *awaken) {
         if (Component* c = ref.Get()) Awaken(*c);
     }
 }
@@ -345,9 +358,11 @@ void World::Collect(SceneObject& object, std::vector<SceneObject*>& out) {
 
 void World::DestroyImmediate(SceneObject& object) {
     if (!object.IsAlive()) return;
-    std::vector<SceneObject*> objects;
+    auto objectsLease = _objectLists.Borrow();
+    std::vector<SceneObject*>& objects = *objectsLease;
     Collect(object, objects);
-    std::vector<Ref<Component>> components;
+    auto componentsLease = _componentLists.Borrow();
+    std::vector<Ref<Component>>& components = *componentsLease;
     for (SceneObject* o : objects) components.insert(components.end(), o->_components.begin(), o->_components.end());
 
     if (!object.IsTemplate()) {
@@ -368,7 +383,9 @@ void World::DestroyImmediate(SceneObject& object) {
     }
     // A call-in may have destroyed part of the hierarchy already; release what is left,
     // children before parents.
-    std::vector<Ref<SceneObject>> alive(objects.begin(), objects.end());
+    auto aliveLease = _objectRefLists.Borrow();
+    std::vector<Ref<SceneObject>>& alive = *aliveLease;
+    alive.assign(objects.begin(), objects.end());
     for (auto it = alive.rbegin(); it != alive.rend(); ++it) {
         if (SceneObject* o = it->Get()) ReleaseObject(*o);
     }
@@ -391,14 +408,31 @@ void World::DestroyImmediate(Component& component) {
 
 void World::ReleaseComponent(Component& component) {
     std::erase(component._object->_components, &component);
+    FreeComponent(component);
+}
+
+void World::FreeComponent(Component& component) {
+    // Copies made and destroyed between frames would otherwise pile up in the start queue.
+    if (component._startQueued && ++_deadInStartQueue > 64 && _deadInStartQueue * 2 > _startQueue.size()) {
+        StoreFor(component.Type()).Erase(component);
+        std::erase_if(_startQueue, [](const Ref<Component>& ref) { return !ref; });
+        _deadInStartQueue = 0;
+        return;
+    }
     StoreFor(component.Type()).Erase(component);
 }
 
 void World::ReleaseObject(SceneObject& object) {
-    while (!object._components.empty()) ReleaseComponent(*object._components.back());
+    while (!object._components.empty()) {
+        Component& last = *object._components.back();
+        object._components.pop_back();
+        FreeComponent(last);
+    }
     // Children left alive by a call-in go down with their parent.
     while (!object._transform._children.empty()) ReleaseObject(object._transform._children.back()->GetObject());
     object._transform.DetachFromParent();
+    _spareComponentLists.push_back(std::move(object._components));
+    _spareChildLists.push_back(std::move(object._transform._children));
     _objects.Erase(&object);
     ++_counters.destroyed;
 }

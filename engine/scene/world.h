@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/core/maths.h"
+#include "engine/core/scratch.h"
 #include "engine/core/slot_array.h"
 #include "engine/scene/scene_object.h"
 
@@ -144,7 +145,11 @@ private:
         float due = 0.0f;
     };
 
-    ComponentStoreBase& StoreFor(const ComponentType& type);
+    ComponentStoreBase& StoreFor(const ComponentType& type) {
+        if (type.Id() < _stores.size() && _stores[type.Id()]) return *_stores[type.Id()];
+        return MakeStore(type);
+    }
+    ComponentStoreBase& MakeStore(const ComponentType& type);
     Component& CreateComponent(SceneObject& object, const ComponentType& type);
     SceneObject& NewObject(std::string_view name, int32_t scene);
 
@@ -162,6 +167,7 @@ private:
     void Collect(SceneObject& object, std::vector<SceneObject*>& out);
     void ReleaseObject(SceneObject& object);
     void ReleaseComponent(Component& component);
+    void FreeComponent(Component& component);
     bool IsFindable(const SceneObject& object, bool includeInactive) const;
 
     template <class F>
@@ -175,12 +181,18 @@ private:
     std::vector<std::unique_ptr<ComponentStoreBase>> _stores;  // by type id
     std::vector<ComponentStoreBase*> _updateOrder;              // stores in order of first use
     std::vector<Ref<Component>> _startQueue;
+    std::size_t _deadInStartQueue = 0;
     std::vector<Ref<Component>> _starting;
     std::vector<PendingDestroy> _delayed;
     std::vector<PendingDestroy> _destroyQueue;
     std::vector<PendingDestroy> _destroying;
     std::vector<std::pair<const SceneObject*, SceneObject*>> _copyPairs;
-    std::vector<SceneObject*> _collectScratch;
+    ScratchPool<SceneObject*> _objectLists;
+    ScratchPool<Ref<Component>> _componentLists;
+    ScratchPool<Ref<SceneObject>> _objectRefLists;
+    ScratchPool<std::pair<const SceneObject*, Transform*>> _copyStacks;
+    std::vector<std::vector<Component*>> _spareComponentLists;
+    std::vector<std::vector<Transform*>> _spareChildLists;
     std::vector<LifecycleObserver*> _observers;
     int32_t _activeScene = 1;
     float _now = 0.0f;
