@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out;
+};
+
+// Runs the game with `arguments`; stderr is folded into the output.
+Outcome Midges(const std::string& arguments) {
+    const std::string command = std::string(MIDGES_BINARY) + " " + arguments + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) out += buffer.data();
+    const int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+TEST(Cli, HelpAndVersion) {
+    const Outcome help = Midges("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--headless"), std::string::npos);
+    const Outcome version = Midges("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("midges ", 0), 0u);
+}
+
+TEST(Cli, BadArgumentsGetOneLineAndStatusTwo) {
+    for (const char* arguments : {"--frames x", "--frames -3", "--no-such-flag", "--headless --scene NoSuchScene",
+                                  "--assets /no/such/folder"}) {
+        const Outcome run = Midges(arguments);
+        EXPECT_EQ(run.status, 2) << arguments;
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << arguments << ": " << run.out;
+        EXPECT_EQ(run.out.rfind("midges: ", 0), 0u) << run.out;
+    }
+}
+
+TEST(Cli, HeadlessRunPrintsItsTraceAsJsonLines) {
+    const Outcome run = Midges("--headless --frames 120 --seed 3 --trace -");
+    ASSERT_EQ(run.status, 0) << run.out;
+    std::istringstream lines(run.out);
+    std::string line;
+    int count = 0;
+    std::string first;
+    std::string last;
+    while (std::getline(lines, line)) {
+        const auto event = nlohmann::json::parse(line);  // every line is one JSON object
+        ASSERT_TRUE(event.contains("event") && event.contains("frame")) << line;
+        if (count++ == 0) first = event["event"];
+        last = event["event"];
+    }
+    EXPECT_EQ(first, "run_started");
+    EXPECT_EQ(last, "run_ended");
+}
+
+}  // namespace
