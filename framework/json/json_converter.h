@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/scene/fields.h"
+#include "engine/scene/codecs.h"
 
 namespace tarnel {
 

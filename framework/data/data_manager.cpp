@@ -1,0 +1,62 @@
+#include "framework/data/data_manager.h"
+
+#include <stdexcept>
+
+#include "engine/runtime/runtime.h"
+#include "framework/boot/tarnel_settings.h"
+#include "framework/json/json_manager.h"
+
+namespace tarnel {
+
+void DataManager::Awake() {
+    engine::Runtime::AtTeardown(&ResetInstance);
+    // The test is on the reference alone: a registered manager that died still counts.
+    if (_instance.IsAssigned()) {
+        engine::Runtime::Current().GetWorld().Destroy(GetObject());
+        return;
+    }
+    _instance = this;
+    engine::Runtime::Current().GetWorld().DontDestroyOnLoad(GetObject());
+    const JsonManager* json = JsonManager::Instance();
+    if (json == nullptr)
+        throw std::logic_error("DataManager: the JsonManager must be created before the DataManager");
+    _defaultJsonConverter = json->JsonClient();
+    _encryptedPrefsManager = std::make_unique<EncryptedPrefs>(_defaultJsonConverter);
+    _defaultPrefsManager = std::make_unique<tarnel::DefaultPrefsManager>(_defaultJsonConverter);
+    _dataContainer = std::make_unique<tarnel::DataContainer>(*this);
+    BindKeys(TarnelSettings::Instance()->GetPrefsKeys());
+}
+
+void DataManager::BindKeys(const std::vector<EditorPrefsKey>& descriptions) {
+    for (const EditorPrefsKey& description : descriptions) {
+        PrefsKey key{};
+        if (!engine::TryParseEnum(description.name, key)) {
+            throw std::invalid_argument("DataManager: the preference key '" + description.name +
+                                        "' of the settings asset is no PrefsKey member");
+        }
+        IPrefsManager* manager = description.encrypted
+                                     ? static_cast<IPrefsManager*>(_encryptedPrefsManager.get())
+                                     : _defaultPrefsManager.get();
+        if (!_keyManagers.emplace(key, manager).second) {
+            throw std::invalid_argument("DataManager: the preference key '" + description.name +
+                                        "' is described twice in the settings asset");
+        }
+    }
+}
+
+IPrefsManager* DataManager::GetManager(PrefsContainerType prefsContainerType) const {
+    switch (prefsContainerType) {
+        case PrefsContainerType::Open:
+            return _defaultPrefsManager.get();
+        case PrefsContainerType::Encrypted:
+            return _encryptedPrefsManager.get();
+    }
+    return nullptr;
+}
+
+IPrefsManager* DataManager::GetManager(PrefsKey prefsKey) const {
+    const auto found = _keyManagers.find(prefsKey);
+    return found != _keyManagers.end() ? found->second : nullptr;
+}
+
+}  // namespace tarnel

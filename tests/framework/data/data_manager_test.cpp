@@ -1,0 +1,133 @@
+#include "framework/data/data_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include "engine/scene/scene_object.h"
+#include "framework/boot/tarnel_settings.h"
+#include "framework/json/json_manager.h"
+#include "framework/json/library_json_client.h"
+#include "support/runtime_fixture.h"
+
+namespace {
+
+using tarnel::DataManager;
+using tarnel::EditorPrefsKey;
+using tarnel::PrefsContainerType;
+using tarnel::PrefsKey;
+
+class DataManagerTest : public testing_support::RuntimeTest {
+protected:
+    // The services above the data manager in the boot order, with these custom keys.
+    void StartServices(std::vector<EditorPrefsKey> customKeys = {}) {
+        auto settings = std::make_shared<tarnel::TarnelSettings>();
+        settings->jsonClient = &World().CreateObject("Client").AddComponent<tarnel::LibraryJsonClient>();
+        settings->customPrefsKeys = std::move(customKeys);
+        tarnel::TarnelSettings::SetInstance(settings);
+        World().CreateObject("JsonManager").AddComponent<tarnel::JsonManager>();
+    }
+    DataManager& CreateManager() { return World().CreateObject("DataManager").AddComponent<DataManager>(); }
+};
+
+TEST_F(DataManagerTest, BindsTheTwoVolumesToThePlainStore) {
+    StartServices();
+    DataManager& data = CreateManager();
+    ASSERT_EQ(DataManager::Instance(), &data);
+    EXPECT_EQ(data.DefaultJsonConverter(), tarnel::JsonManager::Instance()->JsonClient());
+    EXPECT_EQ(data.GetManager(PrefsKey::MasterVolume), &data.DefaultPrefsManager());
+    EXPECT_EQ(data.GetManager(PrefsKey::MusicVolume), &data.DefaultPrefsManager());
+    EXPECT_EQ(data.GetManager(PrefsKey::LevelIndex), nullptr);
+    EXPECT_EQ(data.GetManager(PrefsContainerType::Open), &data.DefaultPrefsManager());
+    EXPECT_EQ(data.GetManager(static_cast<PrefsContainerType>(2)), nullptr);
+    EXPECT_EQ(data.DefaultPrefsManager().JsonConverter(), data.DefaultJsonConverter());
+    EXPECT_EQ(data.EncryptedPrefsManager().JsonConverter(), data.DefaultJsonConverter());
+}
+
+TEST_F(DataManagerTest, AnEncryptedCustomKeyGoesToTheEncryptedStore) {
+    StartServices({EditorPrefsKey::GetInt("LevelCounter", 0, true), EditorPrefsKey::GetInt("LevelIndex")});
+    DataManager& data = CreateManager();
+    EXPECT_EQ(data.GetManager(PrefsKey::LevelCounter), &data.EncryptedPrefsManager());
+    EXPECT_EQ(data.GetManager(PrefsContainerType::Encrypted), &data.EncryptedPrefsManager());
+    EXPECT_EQ(data.GetManager(PrefsKey::LevelIndex), &data.DefaultPrefsManager());
+    data.GetManager(PrefsKey::LevelCounter)->SetInt(PrefsKey::LevelCounter, 4);
+    EXPECT_TRUE(engine::Runtime::Current().GetPreferences().HasKey("LevelCounter_encryption_check"));
+}
+
+TEST_F(DataManagerTest, AKeyThatIsNoMemberStopsTheBindingThere) {
+    for (const char* bad : {"Coins", "levelIndex", "MasterVolume"}) {
+        Restart();
+        StartServices({EditorPrefsKey::GetInt("LevelIndex"), EditorPrefsKey::GetInt(bad),
+                       EditorPrefsKey::GetInt("LevelCounter")});
+        auto& object = World().CreateObject("DataManager");
+        EXPECT_THROW(object.AddComponent<DataManager>(), std::invalid_argument) << bad;
+        auto& data = *object.GetComponent<DataManager>();
+        EXPECT_EQ(data.GetManager(PrefsKey::LevelIndex), &data.DefaultPrefsManager()) << bad;
+        EXPECT_EQ(data.GetManager(PrefsKey::LevelCounter), nullptr) << bad;
+        data.DataContainer().SetMasterVolume(0.25f);
+        EXPECT_EQ(data.DataContainer().MasterVolume(), 0.25f) << "the stores stay usable";
+    }
+}
+
+TEST_F(DataManagerTest, ReadsCustomKeysFromTheSettingsAsset) {
+    WriteAsset("resources/TarnelSettings.json", R"({"customPrefsKeys": [
+        {"name": "LevelCounter", "dataType": "Int", "encrypted": true, "defaultValueInt": 0}]})");
+    World().CreateObject("JsonManager").AddComponent<tarnel::JsonManager>();
+    DataManager& data = CreateManager();
+    EXPECT_EQ(data.GetManager(PrefsKey::LevelCounter), &data.EncryptedPrefsManager());
+    EXPECT_EQ(data.DefaultJsonConverter(), nullptr) << "that asset names no JSON client";
+}
+
+TEST_F(DataManagerTest, VolumesReadOneOnAFreshInstallAndWhatWasSetInTheNextRun) {
+    StartServices();
+    tarnel::DataContainer& container = CreateManager().DataContainer();
+    EXPECT_EQ(container.MasterVolume(), 1.0f);
+    EXPECT_EQ(container.MusicVolume(), 1.0f);
+    container.SetMusicVolume(0.3f);
+
+    Restart();
+    StartServices();
+    tarnel::DataContainer& next = CreateManager().DataContainer();
+    EXPECT_EQ(next.MusicVolume(), 0.3f);
+    EXPECT_EQ(next.MasterVolume(), 1.0f);
+}
+
+TEST_F(DataManagerTest, ASecondManagerRemovesItselfAndLeavesTheInstance) {
+    StartServices();
+    DataManager& first = CreateManager();
+    engine::Ref<DataManager> second = &CreateManager();
+    Frames();
+    EXPECT_FALSE(second.IsAlive());
+    EXPECT_EQ(DataManager::Instance(), &first);
+}
+
+TEST_F(DataManagerTest, NeedsTheJsonServiceFirst) {
+    EXPECT_THROW(CreateManager(), std::logic_error);
+}
+
+TEST_F(DataManagerTest, TheInstanceIsResetWithTheRuntime) {
+    StartServices();
+    CreateManager();
+    Restart();
+    EXPECT_EQ(DataManager::Instance(), nullptr);
+}
+
+TEST(TarnelSettingsPrefsKeys, TheVolumesComeFirstThenTheCustomKeysInOrder) {
+    tarnel::TarnelSettings settings;
+    settings.customPrefsKeys = {EditorPrefsKey::GetInt("LevelIndex"),
+                                EditorPrefsKey::GetBool("LevelCounter", true)};
+    const auto keys = settings.GetPrefsKeys();
+    ASSERT_EQ(keys.size(), 4u);
+    for (int i : {0, 1}) {
+        EXPECT_EQ(keys[i].dataType, tarnel::PrefsDataType::Float);
+        EXPECT_EQ(keys[i].defaultValueFloat, 1.0f);
+        EXPECT_FALSE(keys[i].encrypted);
+    }
+    EXPECT_EQ(keys[0].name, "MasterVolume");
+    EXPECT_EQ(keys[1].name, "MusicVolume");
+    EXPECT_EQ(keys[2].name, "LevelIndex");
+    EXPECT_EQ(keys[3].name, "LevelCounter");
+}
+
+}  // namespace
