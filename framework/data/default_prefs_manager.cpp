@@ -58,7 +58,8 @@ IPrefsManager::ObjectRead DefaultPrefsManager::ReadObject(PrefsKey prefsKey, Obj
         const std::string text = GetString(prefsKey);
         if (defaultGiven == ObjectDefault::Given && text.empty()) return ObjectRead::Default;
         if (_jsonConverter == nullptr) {
-            throw std::logic_error("DefaultPrefsManager: no JSON converter to read " + KeyText(prefsKey));
+            throw std::logic_error("DefaultPrefsManager: no JSON converter to read " +
+                                   KeyText(prefsKey).String());
         }
         _jsonConverter->DeserializeObject(text, fields, object);
         return ObjectRead::Value;
@@ -71,7 +72,8 @@ IPrefsManager::ObjectRead DefaultPrefsManager::ReadObject(PrefsKey prefsKey, Obj
 void DefaultPrefsManager::WriteObject(PrefsKey prefsKey, const engine::FieldList& fields,
                                       const void* object) {
     if (_jsonConverter == nullptr) {
-        throw std::logic_error("DefaultPrefsManager: no JSON converter to write " + KeyText(prefsKey));
+        throw std::logic_error("DefaultPrefsManager: no JSON converter to write " +
+                               KeyText(prefsKey).String());
     }
     SetString(prefsKey, _jsonConverter->SerializeObject(fields, object));
 }

@@ -6,11 +6,6 @@
 
 namespace tarnel {
 
-std::string KeyText(PrefsKey key) {
-    const std::string_view name = engine::EnumName(key);
-    return name.empty() ? std::to_string(static_cast<int>(key)) : std::string(name);
-}
-
 std::string EditorPrefsKey::PrefsType() const {
     if (dataType == PrefsDataType::Bool) return "Int";
     if (dataType == PrefsDataType::Json) return "String";

@@ -55,38 +55,38 @@ EncryptedPrefs::EncryptedPrefs(IJsonConverter* jsonConverter)
     : _settings(EncryptedPrefsSettings::Load()), _jsonConverter(jsonConverter) {}
 
 int32_t EncryptedPrefs::GetInt(PrefsKey prefsKey, int32_t defaultValue) const {
-    const std::string key = KeyText(prefsKey);
+    const KeyText key(prefsKey);
     const int32_t value = Preferences::GetInt(key);
     return CheckEncryption(key, _settings.intTag, std::to_string(value)) ? value : defaultValue;
 }
 
 void EncryptedPrefs::SetInt(PrefsKey prefsKey, int32_t value) {
-    const std::string key = KeyText(prefsKey);
+    const KeyText key(prefsKey);
     Preferences::SetInt(key, value);
     SaveEncryption(key, _settings.intTag, std::to_string(value));
 }
 
 float EncryptedPrefs::GetFloat(PrefsKey prefsKey, float defaultValue) const {
-    const std::string key = KeyText(prefsKey);
+    const KeyText key(prefsKey);
     const float value = Preferences::GetFloat(key);
     return CheckEncryption(key, _settings.floatTag, FloatCheckText(value)) ? value : defaultValue;
 }
 
 void EncryptedPrefs::SetFloat(PrefsKey prefsKey, float value) {
-    const std::string key = KeyText(prefsKey);
+    const KeyText key(prefsKey);
     Preferences::SetFloat(key, value);
     SaveEncryption(key, _settings.floatTag, FloatCheckText(value));
 }
 
 std::string EncryptedPrefs::GetString(PrefsKey prefsKey, std::string_view defaultValue) const {
-    const std::string key = KeyText(prefsKey);
+    const KeyText key(prefsKey);
     std::string value = Preferences::GetString(key);
     if (CheckEncryption(key, _settings.stringTag, value)) return value;
     return std::string(defaultValue);
 }
 
 void EncryptedPrefs::SetString(PrefsKey prefsKey, std::string_view value) {
-    const std::string key = KeyText(prefsKey);
+    const KeyText key(prefsKey);
     Preferences::SetString(key, value);
     SaveEncryption(key, _settings.stringTag, value);
 }
@@ -96,7 +96,7 @@ bool EncryptedPrefs::HasKey(PrefsKey prefsKey) const {
 }
 
 void EncryptedPrefs::DeleteKey(PrefsKey prefsKey) {
-    const std::string key = KeyText(prefsKey);
+    const KeyText key(prefsKey);
     Preferences::DeleteKey(key);
     Preferences::DeleteKey(Entry(key, CheckSuffix));
     Preferences::DeleteKey(Entry(key, IndexSuffix));
@@ -161,7 +161,7 @@ std::string EncryptedPrefs::FloatCheckText(float value) const {
 
 IJsonConverter& EncryptedPrefs::Converter(PrefsKey prefsKey) const {
     if (_jsonConverter == nullptr) {
-        throw std::logic_error("EncryptedPrefs: no JSON converter for " + KeyText(prefsKey));
+        throw std::logic_error("EncryptedPrefs: no JSON converter for " + KeyText(prefsKey).String());
     }
     return *_jsonConverter;
 }

@@ -4,7 +4,10 @@
 // member of PrefsKey under the same name.
 
 #include <array>
+#include <charconv>
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/scene/codecs.h"
@@ -22,9 +25,6 @@ enum class PrefsKey {
 enum class PrefsDataType { Int = 0, Float = 1, String = 2, Bool = 3, Json = 4 };
 
 enum class PrefsContainerType { Open = 0, Encrypted = 1 };
-
-// The member name, or the decimal number of a value that names no member ("7").
-std::string KeyText(PrefsKey key);
 
 }  // namespace tarnel
 
@@ -54,3 +54,46 @@ struct engine::EnumMembers<tarnel::PrefsContainerType> {
         std::pair{"Encrypted", tarnel::PrefsContainerType::Encrypted},
     };
 };
+
+namespace tarnel {
+
+namespace detail {
+// Member names by value; the members of PrefsKey are numbered from 0 without gaps.
+inline constexpr auto KeyNames = [] {
+    std::array<std::string_view, engine::EnumMembers<PrefsKey>::values.size()> names{};
+    for (const auto& [name, member] : engine::EnumMembers<PrefsKey>::values) {
+        names.at(static_cast<std::size_t>(member)) = name;
+    }
+    return names;
+}();
+}  // namespace detail
+
+// A key's text in the preference store: the member name, or the decimal number of a value that
+// names no member ("7"). Made without allocating, since every store operation makes one.
+class KeyText {
+public:
+    explicit KeyText(PrefsKey key);
+    std::string_view View() const {
+        return _name.empty() ? std::string_view(_digits.data(), _length) : _name;
+    }
+    operator std::string_view() const { return View(); }  // NOLINT: passed straight to the store
+    std::string String() const { return std::string(View()); }
+
+private:
+    std::string_view _name;  // static storage
+    std::array<char, 12> _digits{};
+    std::size_t _length = 0;
+};
+
+inline KeyText::KeyText(PrefsKey key) {
+    const auto index = static_cast<std::size_t>(key);
+    if (index < detail::KeyNames.size()) {
+        _name = detail::KeyNames[index];
+        return;
+    }
+    _length = static_cast<std::size_t>(
+        std::to_chars(_digits.data(), _digits.data() + _digits.size(), static_cast<int>(key)).ptr -
+        _digits.data());
+}
+
+}  // namespace tarnel
