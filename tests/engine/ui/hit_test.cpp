@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/ui/pointer_clicks.h"
+#include "engine/ui/ui.h"
+#include "ui_fixture.h"
+
+namespace ui_tests {
+namespace {
+
+using engine::UI;
+using engine::Vector2;
+
+class HitTests : public UiTest {
+protected:
+    void SetUp() override {
+        canvas = &PixelCanvas();
+        lower = &ButtonAt("Lower", canvas->GetObject(), {500, 500}, {200, 200});
+        upper = &ButtonAt("Upper", canvas->GetObject(), {600, 600}, {200, 200});
+    }
+
+    engine::Canvas* canvas = nullptr;
+    engine::Button* lower = nullptr;
+    engine::Button* upper = nullptr;
+};
+
+TEST_F(HitTests, TheTopmostButtonUnderThePointTakesIt) {
+    EXPECT_EQ(UI::ButtonAt({450, 450}), lower);
+    EXPECT_EQ(UI::ButtonAt({550, 550}), upper) << "later siblings draw on top";
+    EXPECT_EQ(UI::ButtonAt({900, 900}), nullptr);
+    upper->GetObject().SetActive(false);
+    EXPECT_EQ(UI::ButtonAt({550, 550}), lower);
+}
+
+TEST_F(HitTests, ChildrenOfAButtonClickIt) {
+    auto& label = Element("Label", upper->GetObject(), {100, 100}, {50, 50});
+    label.GetObject().AddComponent<engine::TextLabel>();
+    EXPECT_EQ(UI::ButtonAt({600, 600}), upper);
+}
+
+TEST_F(HitTests, APanelDrawnOverButtonsShieldsThemUnlessItLetsRaycastsThrough) {
+    auto& panel = Element("Panel", canvas->GetObject(), {540, 960}, {1080, 1920});
+    panel.GetObject().AddComponent<engine::Image>();
+    EXPECT_EQ(UI::ButtonAt({450, 450}), nullptr);
+    panel.GetObject().AddComponent<engine::FadeGroup>().blocksRaycasts = false;
+    EXPECT_EQ(UI::ButtonAt({450, 450}), lower);
+}
+
+TEST_F(HitTests, ALockedButtonOnTopStillTakesThePoint) {
+    upper->interactable = false;
+    EXPECT_EQ(UI::ButtonAt({550, 550}), nullptr) << "the point does not fall through to the button below";
+    EXPECT_FALSE(UI::ClickAt({550, 550}));
+}
+
+TEST_F(HitTests, OverlaysDrawOverHigherSortedWorldAndCameraCanvases) {
+    auto& cameraObject = World().CreateObject("Camera");
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    auto& back = PixelCanvas("Back");
+    back.renderMode = engine::RenderMode::ScreenSpaceCamera;
+    back.worldCamera = &camera;
+    back.sortingOrder = 10;
+    auto& behind = ButtonAt("Behind", back.GetObject(), {500, 500}, {200, 200});
+    EXPECT_EQ(UI::ButtonAt({450, 450}), lower);
+    canvas->GetObject().SetActive(false);
+    EXPECT_EQ(UI::ButtonAt({450, 450}), &behind);
+}
+
+TEST_F(HitTests, WorldCanvasesAreHitThroughTheCamera) {
+    canvas->GetObject().SetActive(false);
+    auto& cameraObject = World().CreateObject("Camera");
+    cameraObject.SetTag("MainCamera");
+    cameraObject.AddComponent<engine::Camera>();
+    cameraObject.GetTransform().SetPosition({0, 0, -10});
+    auto& board = World().CreateObject("Board");
+    auto& world = board.AddComponent<engine::Canvas>();
+    world.renderMode = engine::RenderMode::WorldSpace;
+    auto& size = board.AddComponent<engine::RectTransform>();
+    size.sizeDelta = {4, 4};
+    // A 2 x 2 button at the board's centre: the board's origin is its pivot.
+    auto& button = ButtonAt("OnBoard", board, {2, 2}, {2, 2});
+    EXPECT_EQ(UI::ButtonAt({540, 960}), &button);
+    EXPECT_EQ(UI::ButtonAt({1000, 960}), nullptr);
+}
+
+TEST_F(HitTests, PointerClicksNeedPressAndReleaseOverTheSameButton) {
+    engine::PointerClicks clicks;
+    int count = 0;
+    lower->AddListener([&] { ++count; });
+    auto& input = Engine().GetInput();
+    auto frame = [&](engine::InputEvent::Kind kind, Vector2 at) {
+        input.Push({.kind = kind, .position = at, .key = engine::KeyCode::None, .width = 0, .height = 0});
+        Frames(1);
+        return clicks.Step(input);
+    };
+    EXPECT_FALSE(frame(engine::InputEvent::Kind::PointerDown, {450, 450}));
+    EXPECT_TRUE(frame(engine::InputEvent::Kind::PointerUp, {460, 440}));
+    EXPECT_EQ(count, 1);
+    frame(engine::InputEvent::Kind::PointerDown, {450, 450});
+    EXPECT_FALSE(frame(engine::InputEvent::Kind::PointerUp, {900, 900})) << "released elsewhere";
+    input.Push({.kind = engine::InputEvent::Kind::PointerDown,
+                .position = {450, 450},
+                .key = {},
+                .width = 0,
+                .height = 0});
+    EXPECT_TRUE(frame(engine::InputEvent::Kind::PointerUp, {450, 450})) << "both in one frame";
+    EXPECT_EQ(count, 2);
+}
+
+}  // namespace
+}  // namespace ui_tests
