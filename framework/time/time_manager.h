@@ -1,0 +1,50 @@
+#pragma once
+// The time manager: the one place that pauses the game and changes the engine's time scale. It
+// remembers the scale to return to after a pause and announces every write of either value.
+
+#include "engine/scene/scene_object.h"
+#include "framework/utilities/event.h"
+
+namespace tarnel {
+
+class ITimeManager {
+public:
+    virtual ~ITimeManager() = default;
+    virtual float LastTimeScale() const = 0;
+    virtual float Timescale() const = 0;
+    virtual void SetTimescale(float timescale) = 0;
+    virtual bool IsPaused() const = 0;
+    virtual void SetIsPaused(bool paused) = 0;
+    virtual EventView<bool> OnPauseEvent() = 0;
+    virtual EventView<float> OnTimescaleChangedEvent() = 0;
+};
+
+class TimeManager final : public engine::Component, public ITimeManager {
+public:
+    // Empty until the first manager is created; a destroyed manager still blocks a second one.
+    static ITimeManager* Instance() { return _instance.Get(); }
+
+    float LastTimeScale() const override { return _lastTimeScale; }
+    // The engine's scale, read live: 0 while paused.
+    float Timescale() const override;
+    // While paused only the remembered scale changes. Announced on every write.
+    void SetTimescale(float timescale) override;
+    bool IsPaused() const override { return _isPaused; }
+    // Sets the engine's scale to 0 or back to LastTimeScale. Announced on every write.
+    void SetIsPaused(bool paused) override;
+    EventView<bool> OnPauseEvent() override { return EventView(_onPauseEvent); }
+    EventView<float> OnTimescaleChangedEvent() override { return EventView(_onTimescaleChangedEvent); }
+
+    void Awake();
+
+private:
+    static void ResetInstance() { _instance = nullptr; }
+
+    static inline engine::Ref<TimeManager> _instance;
+    bool _isPaused = false;
+    float _lastTimeScale = 1.0f;
+    Event<bool> _onPauseEvent;
+    Event<float> _onTimescaleChangedEvent;
+};
+
+}  // namespace tarnel
