@@ -1,0 +1,73 @@
+#pragma once
+// Pools of copies of one template scene object, made once and then only activated and
+// deactivated. Copies are children of the pool's own object and carry a PoolableElement; the
+// copy given back most recently is handed out first.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/scene_object.h"
+
+namespace tarnel {
+
+class IPool {
+public:
+    virtual ~IPool() = default;
+    // An active copy: the most recently returned one, or a new one.
+    virtual engine::SceneObject& Get() = 0;
+    // Get(), then the first T on the copy's own object (nullptr if it has none).
+    template <class T>
+    T* Get() {
+        return Get().GetComponent<T>();
+    }
+    // True if the item was handed out by this pool and is now back.
+    virtual bool Return(const engine::Ref<engine::SceneObject>& item) = 0;
+    virtual void ReturnAll() = 0;
+    // True if the item belonged to this pool; it is destroyed at the end of the frame.
+    virtual bool Remove(const engine::Ref<engine::SceneObject>& item) = 0;
+    virtual void RemoveAll() = 0;
+};
+
+class Pool final : public engine::Component, public IPool {
+public:
+    static void Describe(engine::TypeBuilder<Pool>& type) {
+        type.Field("_template", &Pool::_template).Field("_initialCount", &Pool::_initialCount);
+    }
+
+    // A new pool object at the top level of the current scene, filled with `initialCount`
+    // waiting copies. Not kept across scene changes: its owner decides.
+    static Pool& Create(engine::SceneObject& template_, int32_t initialCount = 4,
+                        std::string_view objectName = "Pool");
+
+    using IPool::Get;
+    engine::SceneObject& Get() override;
+    bool Return(const engine::Ref<engine::SceneObject>& item) override;
+    void ReturnAll() override;
+    bool Remove(const engine::Ref<engine::SceneObject>& item) override;
+    void RemoveAll() override;
+
+    engine::SceneObject* Template() const { return _template.Get(); }
+
+    // Fills the pool, so a pool placed in a scene with a template and a count fills itself.
+    void Awake() { Fill(); }
+
+    // For tests and tools: every copy in order of creation, and the waiting ones in order of return.
+    const std::vector<engine::Ref<engine::SceneObject>>& AllItems() const { return _allItemsList; }
+    const std::vector<engine::Ref<engine::SceneObject>>& ActiveItems() const { return _activeItemsList; }
+    const std::vector<engine::Ref<engine::SceneObject>>& InactiveItems() const { return _inactiveItemsList; }
+
+private:
+    void Fill();
+    engine::SceneObject& GetTemplateInstance(bool activeAfterAdding);
+    static void Notify(engine::SceneObject& item, bool activated);
+
+    engine::Ref<engine::SceneObject> _template;
+    int32_t _initialCount = 0;
+    std::vector<engine::Ref<engine::SceneObject>> _allItemsList;
+    std::vector<engine::Ref<engine::SceneObject>> _activeItemsList;
+    std::vector<engine::Ref<engine::SceneObject>> _inactiveItemsList;
+};
+
+}  // namespace tarnel
