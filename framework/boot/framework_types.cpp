@@ -1,0 +1,31 @@
+#include "framework/boot/framework_types.h"
+
+#include "engine/scene/component_store.h"
+#include "framework/boot/initializer.h"
+#include "framework/boot/service_initializer.h"
+#include "framework/input/input_controller.h"
+#include "framework/pools/pool.h"
+#include "framework/pools/poolable_element.h"
+#include "framework/pools/pools_manager.h"
+#include "framework/scenes/scene_load_condition.h"
+#include "framework/scenes/scene_manager.h"
+#include "framework/time/loop_helpers.h"
+#include "framework/time/time_manager.h"
+
+namespace tarnel {
+
+void RegisterFrameworkTypes() {
+    engine::ComponentTypes::Of<Initializer>();
+    engine::ComponentTypes::Of<ServiceInitializer>();
+    engine::ComponentTypes::Of<TimeManager>();
+    engine::ComponentTypes::Of<SceneManager>();
+    engine::ComponentTypes::Of<BaseSceneLoadCondition>();
+    engine::ComponentTypes::Of<FirstSceneLoadExampleCondition>();
+    engine::ComponentTypes::Of<InputController>();
+    engine::ComponentTypes::Of<LoopHelpers>();
+    engine::ComponentTypes::Of<Pool>();
+    engine::ComponentTypes::Of<PoolableElement>();
+    engine::ComponentTypes::Of<PoolsManager>();
+}
+
+}  // namespace tarnel

@@ -1,0 +1,95 @@
+#pragma once
+// The framework's settings asset: the one configuration object, a data file among the resources
+// ("resources/TarnelSettings.json"), read by the boot, the data manager and the JSON service.
+// Without a file the defaults below apply; a malformed file is an error naming the file and field.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/codecs.h"
+#include "framework/boot/service_initializer.h"
+#include "framework/data/editor_prefs_key.h"
+#include "framework/json/json_client.h"
+#include "framework/scenes/scene_load_condition.h"
+#include "framework/scenes/scene_name.h"
+
+namespace tarnel {
+
+// Unset (absent or null in the file) is not the same as an empty list.
+using ServiceInitializerList = std::optional<std::vector<engine::Ref<ServiceInitializer>>>;
+
+struct TarnelSettings {
+    bool firstSceneConditionEnabled = false;
+    engine::Ref<BaseSceneLoadCondition> firstSceneLoadCondition;
+    SceneName firstSceneToLoad = SceneName::InitScene;
+    std::vector<std::string> sceneEnums;  // kept in the asset; nothing reads it at run time
+    bool networkManagerEnabled = true;
+    bool inputManagerEnabled = true;
+    bool loopHelpersEnabled = false;
+    ServiceInitializerList serviceInitializers;
+    engine::Ref<JsonClient> jsonClient;
+    bool tapticEnabled = false;
+    std::vector<std::string> sceneNames;  // kept in the asset; nothing reads it at run time
+    std::vector<EditorPrefsKey> customPrefsKeys;
+
+    template <class B>
+    static void Describe(B& type) {
+        type.Field("firstSceneConditionEnabled", &TarnelSettings::firstSceneConditionEnabled)
+            .Field("firstSceneLoadCondition", &TarnelSettings::firstSceneLoadCondition)
+            .Field("firstSceneToLoad", &TarnelSettings::firstSceneToLoad)
+            .Field("sceneEnums", &TarnelSettings::sceneEnums)
+            .Field("networkManagerEnabled", &TarnelSettings::networkManagerEnabled)
+            .Field("inputManagerEnabled", &TarnelSettings::inputManagerEnabled)
+            .Field("loopHelpersEnabled", &TarnelSettings::loopHelpersEnabled)
+            .Field("serviceInitializers", &TarnelSettings::serviceInitializers)
+            .Field("jsonClient", &TarnelSettings::jsonClient)
+            .Field("tapticEnabled", &TarnelSettings::tapticEnabled)
+            .Field("sceneNames", &TarnelSettings::sceneNames)
+            .Field("customPrefsKeys", &TarnelSettings::customPrefsKeys);
+    }
+
+    // The settings in use: loaded (or made with the defaults) on the first read after a runtime
+    // starts, then cached until it is replaced or the runtime is torn down.
+    static const std::shared_ptr<TarnelSettings>& Instance();
+    static void SetInstance(std::shared_ptr<TarnelSettings> settings);
+
+    // The asset's place in the project, for tools; never read at run time.
+    static constexpr std::string_view SettingsAssetPath = "assets/resources/TarnelSettings.json";
+    static constexpr std::string_view ResourcesPath = "TarnelSettings";
+
+    // The framework's two volume keys, then customPrefsKeys (defined with the data manager).
+    std::vector<EditorPrefsKey> GetPrefsKeys() const;
+
+private:
+    static void ResetInstance();
+    static inline std::shared_ptr<TarnelSettings> _instance;
+};
+
+}  // namespace tarnel
+
+template <>
+struct engine::Codec<tarnel::ServiceInitializerList> {
+    using List = std::vector<engine::Ref<tarnel::ServiceInitializer>>;
+    static void Read(tarnel::ServiceInitializerList& out, const Json& value, ReadContext& context,
+                     const std::string& path) {
+        if (value.is_null()) {
+            out.reset();
+            return;
+        }
+        Codec<List>::Read(out.emplace(), value, context, path);
+    }
+    static Json Write(const tarnel::ServiceInitializerList& value) {
+        return value ? Codec<List>::Write(*value) : Json(nullptr);
+    }
+    static void Copy(tarnel::ServiceInitializerList& target, const tarnel::ServiceInitializerList& source,
+                     const CopyContext& context) {
+        if (!source) {
+            target.reset();
+            return;
+        }
+        Codec<List>::Copy(target.emplace(), *source, context);
+    }
+};

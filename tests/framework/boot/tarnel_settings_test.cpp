@@ -1,0 +1,62 @@
+#include "framework/boot/tarnel_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "boot_fixture.h"
+#include "engine/scene/data_error.h"
+
+namespace boot_tests {
+namespace {
+
+using tarnel::TarnelSettings;
+
+TEST_F(BootTest, WithoutAFileTheSettingsAreAFreshObjectWithTheDefaults) {
+    const std::shared_ptr<TarnelSettings> settings = TarnelSettings::Instance();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FALSE(settings->firstSceneConditionEnabled);
+    EXPECT_FALSE(settings->firstSceneLoadCondition.IsAssigned());
+    EXPECT_EQ(settings->firstSceneToLoad, tarnel::SceneName::InitScene);
+    EXPECT_TRUE(settings->networkManagerEnabled);
+    EXPECT_TRUE(settings->inputManagerEnabled);
+    EXPECT_FALSE(settings->loopHelpersEnabled);
+    EXPECT_FALSE(settings->serviceInitializers.has_value()) << "unset, not empty";
+    EXPECT_FALSE(settings->tapticEnabled);
+    EXPECT_TRUE(settings->customPrefsKeys.empty());
+    EXPECT_EQ(TarnelSettings::Instance(), settings) << "cached";
+}
+
+TEST_F(BootTest, TheSettingsFileIsReadOnceAndCanBeReplaced) {
+    Loader("Probe", 0);
+    Settings(R"({"firstSceneToLoad": "Game", "serviceInitializers": ["@templates/Probe", null],
+                 "sceneNames": ["InitScene", "Game"], "customPrefsKeys": [{"name": "LevelIndex", "encrypted": true}]})");
+    const std::shared_ptr<TarnelSettings> settings = TarnelSettings::Instance();
+    EXPECT_EQ(settings->firstSceneToLoad, tarnel::SceneName::Game);
+    ASSERT_TRUE(settings->serviceInitializers.has_value());
+    ASSERT_EQ(settings->serviceInitializers->size(), 2u);
+    EXPECT_EQ((*settings->serviceInitializers)[0]->GetObject().Name(), "Probe");
+    ASSERT_EQ(settings->customPrefsKeys.size(), 1u);
+    EXPECT_TRUE(settings->customPrefsKeys[0].encrypted);
+
+    auto replacement = std::make_shared<TarnelSettings>();
+    TarnelSettings::SetInstance(replacement);
+    EXPECT_EQ(TarnelSettings::Instance(), replacement);
+}
+
+TEST_F(BootTest, AMalformedSettingsFileIsAnErrorNamingTheFileAndTheField) {
+    Settings(R"({"inputManagerEnabled": "yes"})");
+    try {
+        TarnelSettings::Instance();
+        FAIL() << "expected a DataError";
+    } catch (const engine::DataError& error) {
+        EXPECT_STREQ(error.what(),
+                     "assets/resources/TarnelSettings.json:/inputManagerEnabled: expected boolean");
+    }
+    Settings(R"({"firstSceneToLoad": "Level_1"})");
+    EXPECT_THROW(TarnelSettings::Instance(), engine::DataError);
+}
+
+}  // namespace
+}  // namespace boot_tests
