@@ -3,6 +3,7 @@
 #include "engine/scene/component_store.h"
 #include "framework/boot/initializer.h"
 #include "framework/boot/service_initializer.h"
+#include "framework/data/register_data_types.h"
 #include "framework/input/input_controller.h"
 #include "framework/pools/pool.h"
 #include "framework/pools/poolable_element.h"
@@ -26,6 +27,7 @@ void RegisterFrameworkTypes() {
     engine::ComponentTypes::Of<Pool>();
     engine::ComponentTypes::Of<PoolableElement>();
     engine::ComponentTypes::Of<PoolsManager>();
+    RegisterDataTypes();
 }
 
 }  // namespace tarnel

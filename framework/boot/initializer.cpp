@@ -7,7 +7,9 @@
 #include "engine/core/log.h"
 #include "engine/routines/waits.h"
 #include "engine/runtime/runtime.h"
+#include "framework/data/data_manager.h"
 #include "framework/input/input_controller.h"
+#include "framework/json/json_manager.h"
 #include "framework/scenes/scene_manager.h"
 #include "framework/time/loop_helpers.h"
 #include "framework/time/time_manager.h"
@@ -32,6 +34,8 @@ void Initializer::Awake() {
 // Each service finishes its own set-up inside AddComponent, so it may use every service above it.
 void Initializer::CreateServices(const TarnelSettings& settings) {
     CreateService<TimeManager>();
+    CreateService<JsonManager>();
+    CreateService<DataManager>();
     CreateService<SceneManager>();
     if (settings.inputManagerEnabled) CreateService<InputController>();
     if (settings.loopHelpersEnabled) CreateService<LoopHelpers>();

@@ -37,20 +37,23 @@ TEST_P(BootServices, AreCreatedInTheirOrderOnKeptObjectsNamedAfterTheirClasses) 
     EXPECT_EQ(engine::Time::TargetFrameRate(), 60);
 }
 
-// The network monitor, the haptics front end, the JSON service, the data manager and the audio
-// services join this order as they are built.
-INSTANTIATE_TEST_SUITE_P(
-    Flags, BootServices,
-    ::testing::Values(
-        ServicesCase{"NoSettingsFile", nullptr, {"TimeManager", "SceneManager", "InputController"}},
-        ServicesCase{"EverythingOff",
-                     R"({"inputManagerEnabled": false, "loopHelpersEnabled": false,
+// The audio services, the network monitor and the haptics front end join this order as they are
+// built.
+INSTANTIATE_TEST_SUITE_P(Flags, BootServices,
+                         ::testing::Values(ServicesCase{"NoSettingsFile",
+                                                        nullptr,
+                                                        {"TimeManager", "JsonManager", "DataManager",
+                                                         "SceneManager", "InputController"}},
+                                           ServicesCase{
+                                               "EverythingOff",
+                                               R"({"inputManagerEnabled": false, "loopHelpersEnabled": false,
                                        "networkManagerEnabled": false, "tapticEnabled": false})",
-                     {"TimeManager", "SceneManager"}},
-        ServicesCase{"LoopHelpersOn",
-                     R"({"loopHelpersEnabled": true})",
-                     {"TimeManager", "SceneManager", "InputController", "LoopHelpers"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+                                               {"TimeManager", "JsonManager", "DataManager", "SceneManager"}},
+                                           ServicesCase{"LoopHelpersOn",
+                                                        R"({"loopHelpersEnabled": true})",
+                                                        {"TimeManager", "JsonManager", "DataManager",
+                                                         "SceneManager", "InputController", "LoopHelpers"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct ListCase {
     const char* name;
@@ -122,7 +125,7 @@ TEST_F(BootTest, LoadingTheStartUpSceneAgainLeavesTheSecondBootComponentDoingNot
     Frames(10);
     EXPECT_EQ(Engine().GetScenes().LoadCount(), 2);
     EXPECT_EQ(FramesOf("boot_skipped").size(), 1u);
-    EXPECT_EQ(Created().size(), 3u);
+    EXPECT_EQ(Created().size(), 5u);
     EXPECT_EQ(World().FindObjectsOfType<tarnel::TimeManager>().size(), 1u);
     EXPECT_EQ(FramesOf("scene_change_started").size(), 1u);
     EXPECT_EQ(World().Find("Initializer"), nullptr) << "the second one removed its object";
