@@ -54,8 +54,7 @@ AliveRange Alive(const ParticleBody& body) {
     const ParticleSettings& s = body.settings;
     AliveRange range;
     if (body.age < 0.0f || s.lifetime <= 0.0f) return range;
-    if (body.age < s.lifetime && body.emissionEnd > 0.0f)
-        range.burst = std::clamp(s.burst, 0, s.maxParticles);
+    if (body.age < s.lifetime) range.burst = std::clamp(s.burst, 0, s.maxParticles);
     const float rate = StreamRate(s);
     const float emittedUntil = std::min(body.age, body.emissionEnd);
     range.last = static_cast<int64_t>(std::floor(rate * emittedUntil));

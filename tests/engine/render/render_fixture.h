@@ -1,0 +1,28 @@
+#pragma once
+// A runtime with the render and UI types registered, on the default 1080 x 1920 screen.
+
+#include "engine/render/camera.h"
+#include "engine/render/render_types.h"
+#include "engine/scene/world.h"
+#include "engine/ui/ui_types.h"
+#include "support/runtime_fixture.h"
+
+namespace render_tests {
+
+class RenderTest : public testing_support::RuntimeTest {
+protected:
+    RenderTest() {
+        engine::RegisterRenderTypes();
+        engine::RegisterUiTypes();
+    }
+
+    engine::Camera& MakeCamera(const char* name, engine::Vector3 position, engine::Quaternion rotation,
+                               const char* tag = "MainCamera") {
+        auto& object = World().CreateObject(name);
+        object.SetTag(tag);
+        object.GetTransform().SetPositionAndRotation(position, rotation);
+        return object.AddComponent<engine::Camera>();
+    }
+};
+
+}  // namespace render_tests
