@@ -45,8 +45,9 @@ void PhysicsSystem::Unregister(Collider& collider) {
     _colliders[user] = {};
     _freeEntries.push_back(user);
     const Ref<Collider> self = &collider;
-    const std::vector<ColliderId> partners = _partners;
-    for (const ColliderId partnerId : partners) {
+    auto partners = _partnerLists.Borrow();
+    partners->assign(_partners.begin(), _partners.end());
+    for (const ColliderId partnerId : *partners) {
         if (!_contacts.Contains(partnerId)) continue;
         Collider* partner = Resolve(partnerId, _contacts.Collider(partnerId).user);
         if (partner == nullptr || !self) continue;
@@ -107,8 +108,9 @@ void PhysicsSystem::Deliver(bool enter, Collider& self, Collider& other) {
     const Ref<Collider> otherRef = &other;
     SceneObject& object = self.GetObject();
     const auto components = object.Components();
-    std::vector<Ref<Component>> targets(components.begin(), components.end());
-    for (const Ref<Component>& target : targets) {
+    auto targets = _targetLists.Borrow();
+    targets->assign(components.begin(), components.end());
+    for (const Ref<Component>& target : *targets) {
         Component* c = target.Get();
         if (c == nullptr || !selfRef || !otherRef || !c->IsActiveAndEnabled()) continue;
         const ComponentType& type = c->Type();

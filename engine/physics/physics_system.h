@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/handle.h"
+#include "engine/core/scratch.h"
 #include "engine/physics/contact_world.h"
 
 namespace engine {
@@ -35,7 +36,7 @@ private:
         ColliderId id;
     };
 
-    static void Deliver(bool enter, Collider& self, Collider& other);
+    void Deliver(bool enter, Collider& self, Collider& other);
     Collider* Resolve(ColliderId id, std::uint64_t user) const;
 
     ContactWorld _contacts;
@@ -44,6 +45,8 @@ private:
     std::vector<Ref<Rigidbody>> _bodies;
     std::vector<ContactEvent> _delivering;
     std::vector<ColliderId> _partners;
+    ScratchPool<Ref<Component>> _targetLists;
+    ScratchPool<ColliderId> _partnerLists;
 };
 
 }  // namespace engine

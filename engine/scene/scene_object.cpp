@@ -1,11 +1,28 @@
 #include "engine/scene/scene_object.h"
 
+#include <unordered_set>
+
 #include "engine/scene/world.h"
 
 namespace engine {
+namespace {
+
+const std::string* InternTag(std::string_view tag) {
+    static std::unordered_set<std::string> tags;
+    return &*tags.emplace(tag).first;
+}
+
+}  // namespace
 
 SceneObject::SceneObject(World& world, std::string_view name, int32_t scene)
-    : _world(&world), _name(name), _scene(scene), _transform(*this) {}
+    : _world(&world), _name(name), _tag(UntaggedTag()), _scene(scene), _transform(*this) {}
+
+const std::string* SceneObject::UntaggedTag() {
+    static const std::string* untagged = InternTag("Untagged");
+    return untagged;
+}
+
+void SceneObject::SetTag(std::string_view tag) { _tag = InternTag(tag); }
 
 void SceneObject::SetActive(bool active) { _world->SetActive(*this, active); }
 

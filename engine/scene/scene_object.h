@@ -23,9 +23,9 @@ public:
 
     const std::string& Name() const { return _name; }
     void SetName(std::string_view name) { _name = name; }
-    const std::string& Tag() const { return _tag; }
-    void SetTag(std::string_view tag) { _tag = tag; }
-    bool CompareTag(std::string_view tag) const { return _tag == tag; }
+    const std::string& Tag() const { return *_tag; }
+    void SetTag(std::string_view tag);
+    bool CompareTag(std::string_view tag) const { return *_tag == tag; }
 
     bool ActiveSelf() const { return _activeSelf; }
     bool ActiveInHierarchy() const { return _activeInHierarchy; }
@@ -88,10 +88,11 @@ public:
 
 private:
     friend class World;
+    static const std::string* UntaggedTag();
 
     World* _world;
     std::string _name;
-    std::string _tag = "Untagged";
+    const std::string* _tag;  // interned: tags are few, copies of objects are many
     int32_t _scene;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
