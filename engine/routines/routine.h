@@ -1,0 +1,122 @@
+#pragma once
+// A routine is a C++20 coroutine that the frame loop steps: write `engine::Routine Fly() { ...
+// co_await engine::NextFrame(); ... }`, start it with Routines::Start, and co_await the waits in
+// engine/routines/waits.h. Its frame comes from the FramePool, not from a fresh heap allocation.
+
+#include <coroutine>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+#include "engine/core/handle.h"
+
+namespace engine {
+
+class Routines;
+
+// Names one started routine. It stays safe to use after the routine has ended: it then reads as
+// not running, even once its slot serves a newer routine.
+class RoutineHandle {
+public:
+    RoutineHandle() = default;
+    friend bool operator==(const RoutineHandle&, const RoutineHandle&) = default;
+
+private:
+    friend class Routines;
+    RoutineHandle(uint32_t index, uint32_t generation) : _index(index), _generation(generation) {}
+
+    uint32_t _index = 0;
+    uint32_t _generation = 0;  // 0 never names a routine
+};
+
+class Routine {
+public:
+    class promise_type;
+
+    Routine(Routine&& other) noexcept : _frame(std::exchange(other._frame, {})) {}
+    Routine& operator=(Routine&& other) noexcept;
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    // A routine that was never started (or awaited to its end) is destroyed with its value.
+    ~Routine();
+
+    // `co_await Child()` runs Child at once as a sub-routine of the awaiting routine, on the same
+    // handle and owner; the awaiting routine resumes when Child returns, and Child's exception is
+    // rethrown at the co_await.
+    auto operator co_await() &&;
+
+private:
+    friend class Routines;
+    using Frame = std::coroutine_handle<promise_type>;
+    explicit Routine(Frame frame) : _frame(frame) {}
+
+    Frame _frame;
+};
+
+class Routine::promise_type {
+public:
+    Routine get_return_object() noexcept { return Routine(Frame::from_promise(*this)); }
+    std::suspend_always initial_suspend() const noexcept { return {}; }
+    auto final_suspend() const noexcept { return FinalAwaiter{}; }
+    void return_void() const noexcept {}
+    void unhandled_exception() noexcept { _exception = std::current_exception(); }
+
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
+
+    // The service that steps this frame, and the started routine it belongs to (for a sub-routine,
+    // the routine that awaits it).
+    Routines& Service() const { return *_service; }
+    RoutineHandle Self() const { return _state->self; }
+
+private:
+    friend class Routine;
+    friend class Routines;
+
+    // A sub-routine hands control straight back to the routine awaiting it; a started routine
+    // stops here so that the service sees it has ended.
+    struct FinalAwaiter {
+        bool await_ready() const noexcept { return false; }
+        std::coroutine_handle<> await_suspend(Frame frame) const noexcept;
+        void await_resume() const noexcept {}
+    };
+
+    // What the service reads on every resume, kept in the started routine's own frame (which the
+    // resume touches anyway) rather than in a table of its own.
+    struct State {
+        RoutineHandle self;
+        Ref<Object> owner;
+        Frame root;
+        bool stopped = false;
+    };
+
+    Routines* _service = nullptr;
+    State* _state = &_ownState;  // a sub-routine points at the state of the routine it runs for
+    State _ownState;
+    std::coroutine_handle<> _awaiting;
+    std::exception_ptr _exception;
+};
+
+inline auto Routine::operator co_await() && {
+    struct SubRoutine {
+        Frame child;
+
+        bool await_ready() const noexcept { return false; }
+        Frame await_suspend(Frame parent) const noexcept {
+            child.promise()._service = parent.promise()._service;
+            child.promise()._state = parent.promise()._state;
+            child.promise()._awaiting = parent;
+            return child;
+        }
+        void await_resume() const {
+            if (child.promise()._exception) std::rethrow_exception(child.promise()._exception);
+        }
+    };
+    if (!_frame || _frame.done())
+        throw std::logic_error("routines: awaited a routine that was already started or awaited");
+    return SubRoutine{_frame};
+}
+
+}  // namespace engine

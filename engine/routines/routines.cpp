@@ -1,0 +1,322 @@
+#include "engine/routines/routines.h"
+
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Frame frame) const noexcept {
+    const promise_type& promise = frame.promise();
+    if (promise._awaiting) return promise._awaiting;
+    promise._service->_suspension.kind = Routines::WaitKind::Finished;
+    return std::noop_coroutine();
+}
+
+Routines::~Routines() {
+    _tearingDown = true;
+    // Wait lists are dropped unread: every frame, stopped or not, is still held by its slot.
+    for (uint32_t index = 0; index < _slots.size(); ++index) {
+        if (_slots[index].root) Destroy(index);
+    }
+}
+
+RoutineHandle Routines::Start(const RoutineOwner& owner, Routine routine) {
+    if (!routine._frame || routine._frame.done()) {
+        throw std::invalid_argument(
+            "routines: Start was given a routine that was already started or awaited");
+    }
+    if (_tearingDown || !owner.object.IsAlive()) return {};
+    const uint32_t index = AcquireSlot();
+    Slot& slot = _slots[index];
+    slot.root = std::exchange(routine._frame, {});
+    slot.key = owner.key;
+    LinkToKey(index);
+    const RoutineHandle self(index, slot.generation);
+    slot.root.promise()._service = this;
+    State& state = *slot.root.promise()._state;
+    state.self = self;
+    state.owner = owner.object;
+    state.root = slot.root;
+    if (Step(slot.root)) File(_suspension.frame);
+    return self;
+}
+
+void Routines::Stop(RoutineHandle handle) {
+    if (IsRunning(handle)) Halt(handle._index);
+}
+
+void Routines::StopAll(RoutineOwnerKey key) {
+    const bool holding = std::exchange(_holdReady, true);
+    // Each halt unlinks the head, and frame destructors may start or stop routines of this key,
+    // so take the head afresh every time.
+    for (auto head = _keyHeads.find(key); head != _keyHeads.end(); head = _keyHeads.find(key))
+        Halt(head->second);
+    _holdReady = holding;
+    ResumeReady();
+}
+
+bool Routines::IsRunning(RoutineHandle handle) const {
+    return IsCurrent(handle) && !_slots[handle._index].stopped;
+}
+
+void Routines::BeginFrame(float scaledTime, float unscaledTime) {
+    if (_inPhase) throw std::logic_error("routines: BeginFrame was called from inside a routine phase");
+    _scaledNow = scaledTime;
+    _unscaledNow = unscaledTime;
+    _nextFrame.Arm();
+    _scaled.Arm();
+    _realtime.Arm();
+    _conditions.Arm();
+}
+
+void Routines::ResumeFramePhase() {
+    EnterPhase("ResumeFramePhase");
+    Pass(_nextFrame, WaitKind::NextFrame, [](Frame) { return Readiness::Resume; });
+    Pass(_scaled, WaitKind::Scaled, [now = _scaledNow](const Timed& timed) {
+        return now >= timed.until ? Readiness::Resume : Readiness::Keep;
+    });
+    Pass(_realtime, WaitKind::Realtime, [now = _unscaledNow](const Timed& timed) {
+        return now >= timed.until ? Readiness::Resume : Readiness::Keep;
+    });
+    Pass(_conditions, WaitKind::Condition, [this](const Condition& condition) { return Test(condition); });
+    _inPhase = false;
+}
+
+void Routines::ResumeEndOfFramePhase() {
+    EnterPhase("ResumeEndOfFramePhase");
+    _endOfFrame.Arm();
+    Pass(_endOfFrame, WaitKind::EndOfFrame, [](Frame) { return Readiness::Resume; });
+    _inPhase = false;
+}
+
+void Routines::EnterPhase(const char* phase) {
+    if (_inPhase)
+        throw std::logic_error(std::string("routines: ") + phase + " was called from inside a routine phase");
+    _inPhase = true;
+}
+
+// The resume path of every phase, and the one the benchmark measures. A routine that waits again
+// on the kind this pass serves is written back in place, behind the ones already kept; in a steady
+// loop of waits the entry does not even change, so nothing is stored.
+template <class Entry, class Ready>
+void Routines::Pass(WaitList<Entry>& list, WaitKind kind, Ready ready) {
+    std::vector<Entry>& armed = list.Armed();
+    const std::size_t count = armed.size();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Entry entry = armed[i];
+        if (!Inspect(*FrameOf(entry).promise()._state)) continue;
+        const Readiness readiness = ready(entry);
+        if (readiness == Readiness::Keep) armed[kept++] = entry;
+        if (readiness != Readiness::Resume || !Step(FrameOf(entry))) continue;
+        if (_suspension.kind != kind) {
+            File(_suspension.frame);
+            continue;
+        }
+        if constexpr (std::is_same_v<Entry, Frame>) {
+            if (kept != i || _suspension.frame != entry) armed[kept] = _suspension.frame;
+        } else if constexpr (std::is_same_v<Entry, Timed>) {
+            armed[kept] = {_suspension.frame, _suspension.until};
+        } else {
+            armed[kept] = {_suspension.frame, _suspension.test, _suspension.predicate};
+        }
+        ++kept;
+    }
+    armed.erase(armed.begin() + static_cast<std::ptrdiff_t>(kept), armed.end());
+}
+
+Routines::Readiness Routines::Test(const Condition& condition) {
+    const State& state = *condition.frame.promise()._state;
+    bool met = false;
+    try {
+        met = condition.test(condition.predicate);
+    } catch (...) {
+        ReportException(std::current_exception());
+        if (!state.stopped) Halt(state.self._index);
+    }
+    // A condition that stopped its own routine (or failed) leaves the frame to be destroyed here.
+    if (state.stopped) {
+        Destroy(state.self._index);
+        return Readiness::Dropped;
+    }
+    return met ? Readiness::Resume : Readiness::Keep;
+}
+
+bool Routines::AwaitRoutine(Frame frame, RoutineHandle target) {
+    if (target == frame.promise().Self()) {
+        throw std::logic_error("routines: a routine awaited its own handle and would never resume");
+    }
+    if (!IsRunning(target)) return false;
+    Await(WaitKind::Routine, frame);
+    _suspension.target = target;
+    return true;
+}
+
+bool Routines::Inspect(const State& state) {
+    // Halt empties the owner, so one test covers both a stopped routine and a dead owner.
+    if (state.owner.IsAlive()) [[likely]]
+        return true;
+    if (!state.stopped) Halt(state.self._index);
+    Destroy(state.self._index);
+    return false;
+}
+
+bool Routines::Step(Frame frame) {
+    const State& state = *frame.promise()._state;
+    frame.resume();
+    // Nothing destroys a frame while its step is on the call stack, so `state` is still there.
+    if (_suspension.kind == WaitKind::Finished || state.stopped) [[unlikely]] {
+        EndStep(state);
+        return false;
+    }
+    return true;
+}
+
+void Routines::EndStep(const State& state) {
+    const uint32_t index = state.self._index;
+    if (_suspension.kind == WaitKind::Finished) {
+        if (state.root.promise()._exception) ReportException(state.root.promise()._exception);
+        if (!state.stopped) Halt(index);
+    }
+    Destroy(index);
+}
+
+void Routines::File(Frame frame) {
+    switch (_suspension.kind) {
+        case WaitKind::NextFrame:
+            _nextFrame.Park(frame);
+            break;
+        case WaitKind::EndOfFrame:
+            _endOfFrame.Park(frame);
+            break;
+        case WaitKind::Scaled:
+            _scaled.Park({frame, _suspension.until});
+            break;
+        case WaitKind::Realtime:
+            _realtime.Park({frame, _suspension.until});
+            break;
+        case WaitKind::Condition:
+            _conditions.Park({frame, _suspension.test, _suspension.predicate});
+            break;
+        case WaitKind::Routine:
+            _slots[_suspension.target._index].awaited = true;
+            _slots[frame.promise().Self()._index].waitsOnRoutine = true;
+            _routineWaits.push_back({frame, frame.promise().Self(), _suspension.target});
+            break;
+        case WaitKind::Finished:
+            break;  // Step has ended the routine already
+    }
+}
+
+void Routines::Halt(uint32_t index) {
+    Slot& slot = _slots[index];
+    const RoutineHandle self(index, slot.generation);
+    slot.stopped = true;
+    State& state = *slot.root.promise()._state;
+    state.stopped = true;
+    state.owner = nullptr;
+    UnlinkFromKey(index);
+    if (slot.awaited) WakeWaitersOf(self);
+    // A routine waiting on a handle sits in no pass, so nothing else would destroy it.
+    if (slot.waitsOnRoutine) {
+        DropWaitOf(self);
+        Destroy(index);
+    }
+    ResumeReady();
+}
+
+void Routines::Destroy(uint32_t index) {
+    Slot& slot = _slots[index];
+    const Frame root = slot.root;
+    UnlinkFromKey(index);
+    const uint32_t nextGeneration = slot.generation + 1;
+    slot = Slot();
+    slot.generation = nextGeneration;
+    _freeSlots.push_back(index);
+    // Destructors of the routine's locals run here and may start or stop routines; the slot is
+    // already free, so a Stop of this handle from one of them does nothing.
+    root.destroy();
+}
+
+void Routines::ResumeReady() {
+    if (_ready.empty() || _holdReady || _tearingDown) return;
+    _holdReady = true;
+    while (!_ready.empty()) {
+        _ready.swap(_readyPass);
+        for (const Frame frame : _readyPass) {
+            if (Inspect(*frame.promise()._state) && Step(frame)) File(_suspension.frame);
+        }
+        _readyPass.clear();
+    }
+    _holdReady = false;
+}
+
+void Routines::ReportException(std::exception_ptr exception) const {
+    try {
+        std::rethrow_exception(exception);
+    } catch (const std::exception& error) {
+        Log::Error("routines: a routine ended with an exception: {}", error.what());
+    } catch (...) {
+        Log::Error("routines: a routine ended with an exception that is not a std::exception");
+    }
+}
+
+uint32_t Routines::AcquireSlot() {
+    if (_freeSlots.empty()) {
+        _slots.emplace_back();
+        return static_cast<uint32_t>(_slots.size() - 1);
+    }
+    const uint32_t index = _freeSlots.back();
+    _freeSlots.pop_back();
+    return index;
+}
+
+void Routines::LinkToKey(uint32_t index) {
+    Slot& slot = _slots[index];
+    auto [head, inserted] = _keyHeads.try_emplace(slot.key, index);
+    if (!inserted) {
+        slot.nextOfKey = head->second;
+        _slots[head->second].previousOfKey = index;
+        head->second = index;
+    }
+    slot.linked = true;
+}
+
+void Routines::UnlinkFromKey(uint32_t index) {
+    Slot& slot = _slots[index];
+    if (!slot.linked) return;
+    if (slot.previousOfKey != kNoSlot) {
+        _slots[slot.previousOfKey].nextOfKey = slot.nextOfKey;
+    } else if (slot.nextOfKey != kNoSlot) {
+        _keyHeads.find(slot.key)->second = slot.nextOfKey;
+    } else {
+        _keyHeads.erase(slot.key);
+    }
+    if (slot.nextOfKey != kNoSlot) _slots[slot.nextOfKey].previousOfKey = slot.previousOfKey;
+    slot.previousOfKey = kNoSlot;
+    slot.nextOfKey = kNoSlot;
+    slot.linked = false;
+}
+
+void Routines::WakeWaitersOf(RoutineHandle target) {
+    std::size_t kept = 0;
+    for (const RoutineWait& wait : _routineWaits) {
+        if (wait.target == target) {
+            _slots[wait.waiter._index].waitsOnRoutine = false;
+            _ready.push_back(wait.frame);
+        } else {
+            _routineWaits[kept++] = wait;
+        }
+    }
+    _routineWaits.resize(kept);
+}
+
+void Routines::DropWaitOf(RoutineHandle waiter) {
+    std::erase_if(_routineWaits, [&](const RoutineWait& wait) { return wait.waiter == waiter; });
+}
+
+}  // namespace engine

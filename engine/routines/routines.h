@@ -1,0 +1,193 @@
+#pragma once
+// The routine service the runtime owns: starts routines on an owner, stops them by handle or by
+// owner, and resumes the waiting ones in the frame loop's two routine phases. When each wait ends
+// is written down in engine/routines/waits.h. Main thread only.
+
+#include <cstdint>
+#include <memory_resource>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/routines/routine.h"
+#include "engine/routines/wait_list.h"
+
+namespace engine {
+
+using RoutineOwnerKey = const void*;
+
+// Whose routine it is. It runs only while `object` is alive, and StopAll(key) stops it. The
+// component layer passes the component as the object and the key it stops by on deactivation.
+struct RoutineOwner {
+    Ref<Object> object;
+    RoutineOwnerKey key = nullptr;
+};
+
+// A routine whose owner has died is stopped, without resuming, when a phase next looks at its
+// wait. An exception that escapes a routine step (or a WaitUntil condition) is logged as an error
+// and ends that routine; the phase carries on with the others.
+class Routines {
+public:
+    Routines() = default;
+    Routines(const Routines&) = delete;
+    Routines& operator=(const Routines&) = delete;
+    // Destroys every routine that has not ended, without resuming any of them.
+    ~Routines();
+
+    // Runs the routine's first step at once, inside Start. An owner that is not alive runs nothing;
+    // the handle then reads as not running, as it does when the first step already ends the routine.
+    RoutineHandle Start(const RoutineOwner& owner, Routine routine);
+
+    // Ends the routine at once: it reads as not running, is never resumed again, leaves its owner
+    // key, and routines awaiting its handle resume before Stop returns. An ended routine is left
+    // alone. Its frame, with the locals in it, is destroyed by whoever holds it next: the step
+    // that is on the call stack (a routine that stopped itself finishes that step up to its next
+    // co_await), or the next pass over the wait it sits in.
+    void Stop(RoutineHandle handle);
+    // Stops every routine started with this owner key. Routines waiting on their handles resume
+    // only after all of them have ended.
+    void StopAll(RoutineOwnerKey key);
+    bool IsRunning(RoutineHandle handle) const;
+
+    // The frame loop calls these, in this order, every frame:
+    // at the start of the frame, with the clocks that hold for the whole frame;
+    void BeginFrame(float scaledTime, float unscaledTime);
+    // in the routine phase: waits for the next frame, then scaled-time waits, realtime waits and
+    // conditions. Within a kind, routines that were already waiting at the last pass keep their
+    // order, and those that started waiting since follow in the order they started;
+    void ResumeFramePhase();
+    // at the end of the frame: waits for the end of the frame.
+    void ResumeEndOfFramePhase();
+
+private:
+    friend struct NextFrame;
+    friend struct EndOfFrame;
+    friend class WaitSeconds;
+    friend class WaitSecondsRealtime;
+    template <class Predicate>
+    friend class WaitUntil;
+    friend struct RoutineHandleAwaiter;
+
+    using Frame = std::coroutine_handle<Routine::promise_type>;
+    using State = Routine::promise_type::State;
+    friend struct Routine::promise_type::FinalAwaiter;
+    static constexpr uint32_t kNoSlot = UINT32_MAX;
+
+    // Finished: the step returned from the routine (set by its final suspension).
+    enum class WaitKind : uint8_t { NextFrame, EndOfFrame, Scaled, Realtime, Condition, Routine, Finished };
+
+    // The wait a routine step ended on. Awaiters write it just before their routine suspends, and
+    // the code that resumed the routine reads it right after: a step that resumes other routines
+    // has read theirs before it suspends itself, so one record serves every nesting.
+    struct Suspension {
+        WaitKind kind = WaitKind::NextFrame;
+        Frame frame;  // the innermost sub-routine, the one that awaits
+        float until = 0.0f;
+        bool (*test)(void* predicate) = nullptr;
+        void* predicate = nullptr;  // lives in the awaiting frame for as long as it waits
+        RoutineHandle target;
+    };
+
+    // Wait list entries name the awaiting frame; its routine's state is reached through it.
+    struct Timed {
+        Frame frame;
+        float until;
+    };
+    struct Condition {
+        Frame frame;
+        bool (*test)(void* predicate);
+        void* predicate;
+    };
+    // Names the waiter by handle too, so that no frame is read while ending routines.
+    struct RoutineWait {
+        Frame frame;
+        RoutineHandle waiter;
+        RoutineHandle target;
+    };
+    static Frame FrameOf(Frame frame) { return frame; }
+    static Frame FrameOf(const Timed& timed) { return timed.frame; }
+    static Frame FrameOf(const Condition& condition) { return condition.frame; }
+
+    // A routine's bookkeeping outside the resume path. A stopped routine keeps its slot until
+    // its frame is destroyed, which waits for whoever holds the frame: the step on the call stack,
+    // or the pass over the wait list that holds it.
+    struct Slot {
+        uint32_t generation = 1;
+        bool stopped = false;
+        bool linked = false;  // in its key's list
+        bool waitsOnRoutine = false;
+        bool awaited = false;  // some routine has waited on its handle
+        Frame root;
+        RoutineOwnerKey key = nullptr;
+        uint32_t previousOfKey = kNoSlot;
+        uint32_t nextOfKey = kNoSlot;
+    };
+    enum class Readiness { Resume, Keep, Dropped };
+
+    void Await(WaitKind kind, Frame frame) {
+        _suspension.kind = kind;
+        _suspension.frame = frame;
+    }
+    void AwaitTime(WaitKind kind, Frame frame, float seconds) {
+        Await(kind, frame);
+        _suspension.until = (kind == WaitKind::Scaled ? _scaledNow : _unscaledNow) + seconds;
+    }
+    void AwaitCondition(Frame frame, bool (*test)(void*), void* predicate) {
+        Await(WaitKind::Condition, frame);
+        _suspension.test = test;
+        _suspension.predicate = predicate;
+    }
+    // False when the target has already ended, so the waiter goes on at once.
+    bool AwaitRoutine(Frame frame, RoutineHandle target);
+
+    bool IsCurrent(RoutineHandle handle) const {
+        return handle._index < _slots.size() && _slots[handle._index].generation == handle._generation;
+    }
+    // Whether a waiting routine may be resumed; destroys it when it was stopped or its owner died.
+    bool Inspect(const State& state);
+    // Runs one step. True when the routine is waiting again, as _suspension says; false when it
+    // has ended (returned, failed, or was stopped during the step) and has been destroyed.
+    bool Step(Frame frame);
+    void EndStep(const State& state);
+    void File(Frame frame);
+    // Ends a routine at once: it reads as stopped, leaves its key and wakes its waiters. Its frame
+    // is destroyed here only when no one holds it.
+    void Halt(uint32_t index);
+    void Destroy(uint32_t index);
+    void ResumeReady();
+    void ReportException(std::exception_ptr exception) const;
+
+    template <class Entry, class Ready>
+    void Pass(WaitList<Entry>& list, WaitKind kind, Ready ready);
+    Readiness Test(const Condition& condition);
+    void EnterPhase(const char* phase);
+
+    uint32_t AcquireSlot();
+    void LinkToKey(uint32_t index);
+    void UnlinkFromKey(uint32_t index);
+    void WakeWaitersOf(RoutineHandle target);
+    void DropWaitOf(RoutineHandle waiter);
+
+    std::vector<Slot> _slots;
+    std::vector<uint32_t> _freeSlots;
+    std::pmr::unsynchronized_pool_resource _keyMemory;
+    std::pmr::unordered_map<RoutineOwnerKey, uint32_t> _keyHeads{&_keyMemory};
+
+    Suspension _suspension;
+    WaitList<Frame> _nextFrame;
+    WaitList<Frame> _endOfFrame;
+    WaitList<Timed> _scaled;
+    WaitList<Timed> _realtime;
+    WaitList<Condition> _conditions;
+    std::vector<RoutineWait> _routineWaits;
+    std::vector<Frame> _ready;  // waiters whose routine has ended, resumed before control leaves us
+    std::vector<Frame> _readyPass;
+
+    float _scaledNow = 0.0f;
+    float _unscaledNow = 0.0f;
+    bool _inPhase = false;
+    bool _holdReady = false;
+    bool _tearingDown = false;
+};
+
+}  // namespace engine
