@@ -7,6 +7,7 @@
 
 #include "engine/scene/scene_object.h"
 #include "framework/boot/tarnel_settings.h"
+#include "framework/data/register_data_types.h"
 #include "framework/json/library_json_client.h"
 #include "support/runtime_fixture.h"
 
@@ -61,6 +62,17 @@ TEST_F(JsonManagerTest, WithoutAClientEveryConversionFails) {
     EXPECT_EQ(manager.JsonClient(), nullptr);
     EXPECT_THROW(manager.Serialize(Point{}), std::logic_error);
     EXPECT_THROW(manager.Deserialize<Point>("{}"), std::logic_error);
+}
+
+TEST_F(JsonManagerTest, TakesTheClientThatTheSettingsAssetNames) {
+    tarnel::RegisterDataTypes();
+    WriteAsset("templates/json_client.json", R"({"objects": [{"name": "JsonClient",
+        "components": [{"type": "EngineJsonClient"}]}]})");
+    WriteAsset("resources/TarnelSettings.json", R"({"jsonClient": "@templates/json_client"})");
+    JsonManager& manager = CreateManager();
+    ASSERT_NE(manager.JsonClient(), nullptr);
+    EXPECT_EQ(manager.JsonClient()->Type().Name(), "EngineJsonClient");
+    EXPECT_EQ(manager.Deserialize<Point>(""), Point{});
 }
 
 TEST_F(JsonManagerTest, TheInstanceIsResetWithTheRuntime) {
