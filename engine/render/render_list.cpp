@@ -15,9 +15,14 @@ void RenderList::Gather() {
 }
 
 void RenderList::GatherCameras() {
-    _cameraOrder.assign(Camera::AllEnabled().begin(), Camera::AllEnabled().end());
-    std::stable_sort(_cameraOrder.begin(), _cameraOrder.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // An insertion sort: stable like std::stable_sort, but without its scratch buffer, and
+    // there are only a few cameras.
+    _cameraOrder.clear();
+    for (const Camera* camera : Camera::AllEnabled()) {
+        auto at = _cameraOrder.end();
+        while (at != _cameraOrder.begin() && (*(at - 1))->depth > camera->depth) --at;
+        _cameraOrder.insert(at, camera);
+    }
     _cameras.clear();
     for (const Camera* camera : _cameraOrder) {
         _cameras.push_back({camera->ViewMatrix(), camera->ProjectionMatrix(), camera->PixelRect(),
