@@ -18,8 +18,9 @@ void DataManager::Awake() {
     _instance = this;
     engine::Runtime::Current().GetWorld().DontDestroyOnLoad(GetObject());
     const JsonManager* json = JsonManager::Instance();
-    if (json == nullptr)
+    if (json == nullptr) {
         throw std::logic_error("DataManager: the JsonManager must be created before the DataManager");
+    }
     _defaultJsonConverter = json->JsonClient();
     _encryptedPrefsManager = std::make_unique<EncryptedPrefs>(_defaultJsonConverter);
     _defaultPrefsManager = std::make_unique<tarnel::DefaultPrefsManager>(_defaultJsonConverter);
