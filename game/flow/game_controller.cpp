@@ -1,0 +1,168 @@
+#include "game/flow/game_controller.h"
+
+#include "analytics/analytics_manager.h"
+#include "engine/core/log.h"
+#include "engine/prefs/preferences.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/trace.h"
+#include "engine/scene/scene_system.h"
+#include "engine/scene/world.h"
+#include "game/flow/ui_controller.h"
+#include "game/swarm/midges_controller.h"
+
+namespace midges {
+
+void GameController::Describe(engine::TypeBuilder<GameController>& type) {
+    type.Field("_uIController", &GameController::_uIController)
+        .Field("_mainCameraTr", &GameController::_mainCameraTr)
+        .Field("_finish", &GameController::_finish)
+        .Field("_levels", &GameController::_levels)
+        .Field("_analyticsManager", &GameController::_analyticsManager)
+        .Field("_midgesController", &GameController::_midgesController);
+    type.Operation("StartGame", &GameController::StartGame)
+        .Operation("GameOver", &GameController::GameOver)
+        .Operation("RestartScene", &GameController::RestartScene);
+}
+
+void GameController::Awake() {
+    engine::Runtime::AtTeardown(&GameController::ResetInstance);
+    _instance = this;
+}
+
+void GameController::Start() {
+    SetGameState(GameState::Start);
+}
+
+void GameController::Update() {
+    if (_currentGameState != GameState::GamePlay) return;
+    const float followZ = _midgesController->FolowPointTransform()->Position().z;
+    _uIController->StartProgressBar(followZ / _finish->Position().z);
+}
+
+void GameController::SetGameState(::midges::GameState gameState) {
+    if (gameState == GameState::GameOver && _attemptEnded) {
+        WarnAttemptOver();
+        return;
+    }
+    _currentGameState = gameState;
+    engine::Trace::Emit("game_state", {{"state", engine::EnumName(gameState)}});
+    switch (gameState) {
+        case GameState::Start:
+            EnterStart();
+            break;
+        case GameState::RestartLevel:
+            SetGameState(GameState::TapToStart);
+            break;
+        case GameState::TapToStart:
+            _uIController->ActivePanel(true, UIPanels::TapToStart);
+            break;
+        case GameState::GamePlay:
+            EnterGamePlay();
+            break;
+        case GameState::GameOver:
+            EnterGameOver();
+            break;
+    }
+}
+
+void GameController::StartGame() {
+    SetGameState(GameState::GamePlay);
+}
+
+void GameController::GameOver(bool isWin) {
+    // The first result of an attempt holds: a later one would advance the level twice or
+    // report a won level as failed.
+    if (_attemptEnded) {
+        WarnAttemptOver();
+        return;
+    }
+    _isWin = isWin;
+    SetGameState(GameState::GameOver);
+}
+
+void GameController::RestartScene() {
+    engine::Scenes::LoadScene(kSceneName);
+}
+
+int32_t GameController::LevelIndex() const {
+    return engine::Preferences::GetInt(kLevelIndexKey, 0);
+}
+
+void GameController::SetLevelIndex(int32_t value) {
+    engine::Preferences::SetInt(kLevelIndexKey, value);
+}
+
+int32_t GameController::LevelCounter() const {
+    return engine::Preferences::GetInt(kLevelCounterKey, 0);
+}
+
+void GameController::SetLevelCounter(int32_t value) {
+    engine::Preferences::SetInt(kLevelCounterKey, value);
+}
+
+::midges::MidgesController* GameController::MidgesController() const {
+    return _midgesController.Get();
+}
+
+void GameController::EnterStart() {
+    if (_levels.empty()) {
+        engine::Log::Error("GameController: '{}' has no level templates in _levels; no level is built",
+                           GetObject().Name());
+    } else {
+        const int32_t index = PlayableLevelIndex();
+        engine::SceneObject* level = _levels[static_cast<std::size_t>(index)].Get();
+        if (level == nullptr) {
+            engine::Log::Error("GameController: level template {} of _levels is empty; no level is built",
+                               index);
+        } else {
+            _level = &GetObject().GetWorld().Instantiate(*level);
+            engine::Trace::Emit("level_built", {{"index", index}, {"name", level->Name()}});
+        }
+    }
+    _uIController->SetLevelText(LevelCounter() + 1);
+    SetGameState(GameState::TapToStart);
+}
+
+void GameController::EnterGamePlay() {
+    _analyticsManager->SendLevelStartEvent(LevelCounter() + 1);
+    _uIController->ActivePanel(false, UIPanels::TapToStart);
+    _uIController->ActivePanel(true, UIPanels::GamePanel);
+}
+
+void GameController::EnterGameOver() {
+    _attemptEnded = true;
+    const int32_t level = LevelCounter() + 1;
+    _uIController->ActivePanel(false, UIPanels::GamePanel);
+    if (_isWin) {
+        _uIController->ActivePanel(true, UIPanels::WinPanel);
+        _analyticsManager->SendLevelCompleteEvent(level);
+        SetLevelIndex(LevelIndex() + 1);
+        SetLevelCounter(LevelCounter() + 1);
+        if (LevelIndex() >= LevelCount()) SetLevelIndex(0);
+    } else {
+        _analyticsManager->SendLevelFailEvent(level);
+        _uIController->ActivePanel(true, UIPanels::LosePanel);
+    }
+    engine::Trace::Emit("result", {{"win", _isWin},
+                                   {"level", level},
+                                   {"nextLevelIndex", LevelIndex()},
+                                   {"levelCounter", LevelCounter()}});
+}
+
+int32_t GameController::PlayableLevelIndex() {
+    const int32_t stored = LevelIndex();
+    if (stored >= 0 && stored < LevelCount()) return stored;
+    // A shortened list or a damaged store: start the cycle again rather than fail.
+    engine::Log::Warning(
+        "GameController: stored LevelIndex {} is not an index of the {} level templates; playing 0", stored,
+        LevelCount());
+    SetLevelIndex(0);
+    return 0;
+}
+
+void GameController::WarnAttemptOver() const {
+    engine::Log::Warning("GameController: the attempt has already ended ({}); a second GameOver is ignored",
+                         _isWin ? "won" : "lost");
+}
+
+}  // namespace midges

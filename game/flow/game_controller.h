@@ -1,0 +1,90 @@
+#pragma once
+// One attempt at one level: builds the level template at the stored level index, waits for
+// the first tap, fills the HUD's progress bar during play and, when the attempt ends, shows
+// the win or lose panel, reports the result to analytics and, on a win, advances the stored
+// level. Every attempt is one load of the scene "Game"; gameplay components reach each other
+// through GameController::Instance().
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/scene/component_type.h"
+#include "engine/scene/scene_object.h"
+#include "game/flow/game_state.h"
+
+namespace midges {
+
+class AnalyticsManager;
+class BugController;
+class MidgesController;
+class UIController;
+
+class GameController final : public engine::Component {
+public:
+    static constexpr const char* kLevelIndexKey = "LevelIndex";
+    static constexpr const char* kLevelCounterKey = "LevelCounter";
+    static constexpr const char* kSceneName = "Game";
+
+    static void Describe(engine::TypeBuilder<GameController>& type);
+
+    // The game controller of the current game scene, or nullptr.
+    static GameController* Instance() { return _instance.Get(); }
+
+    void Awake();
+    void Start();
+    void Update();
+
+    // Enters a state and runs its entry actions, also for the state already current; only a
+    // second GameOver within one attempt is refused.
+    void SetGameState(::midges::GameState gameState);
+    void StartGame();
+    void GameOver(bool isWin);
+    // Loads the scene "Game" again (synchronously, at the end of this frame).
+    void RestartScene();
+
+    ::midges::GameState GameState() const { return _currentGameState; }
+    int32_t LevelIndex() const;
+    void SetLevelIndex(int32_t value);
+    int32_t LevelCounter() const;
+    void SetLevelCounter(int32_t value);
+
+    ::midges::MidgesController* MidgesController() const;
+    // The bug swarm of a scene that has one; this game scene has none.
+    ::midges::BugController* BugController() const { return _bugController.Get(); }
+    engine::Transform* MainCameraTr() const { return _mainCameraTr.Get(); }
+
+    // For observers (tests, the autopilot): the result once the attempt has ended, the level
+    // copy built for this attempt and the number of level templates.
+    bool IsWin() const { return _isWin; }
+    engine::SceneObject* Level() const { return _level.Get(); }
+    int LevelCount() const { return static_cast<int>(_levels.size()); }
+
+private:
+    static void ResetInstance() { _instance = nullptr; }
+
+    void EnterStart();
+    void EnterGamePlay();
+    void EnterGameOver();
+    // The stored level index, brought into the range of _levels first if it is not.
+    int32_t PlayableLevelIndex();
+    void WarnAttemptOver() const;
+
+    static inline engine::Ref<GameController> _instance;
+
+    ::midges::GameState _currentGameState = ::midges::GameState::Start;
+    engine::Ref<UIController> _uIController;
+    // Not in the data declaration: no scene of this game has a bug swarm yet.
+    engine::Ref<::midges::BugController> _bugController;
+    engine::Ref<engine::Transform> _mainCameraTr;
+    engine::Ref<engine::Transform> _finish;
+    std::vector<engine::Ref<engine::SceneObject>> _levels;
+    engine::Ref<AnalyticsManager> _analyticsManager;
+    engine::Ref<::midges::MidgesController> _midgesController;
+    bool _isWin = false;
+
+    bool _attemptEnded = false;
+    engine::Ref<engine::SceneObject> _level;
+};
+
+}  // namespace midges

@@ -1,0 +1,32 @@
+#include "game/game_types.h"
+
+#include "engine/scene/component_store.h"
+#include "game/blocks/group_of_blocks.h"
+#include "game/blocks/wood.h"
+#include "game/camera/camera_controller.h"
+#include "game/flow/game_controller.h"
+#include "game/flow/ui_controller.h"
+#include "game/gates/multy.h"
+#include "game/screens/lose_screen.h"
+#include "game/screens/win_screen.h"
+#include "game/swarm/midges.h"
+#include "game/swarm/midges_controller.h"
+#include "game/widgets/progress_bar.h"
+
+namespace midges {
+
+void RegisterGameTypes() {
+    engine::ComponentTypes::Of<GameController>();
+    engine::ComponentTypes::Of<UIController>();
+    engine::ComponentTypes::Of<MidgesController>();
+    engine::ComponentTypes::Of<Midges>();
+    engine::ComponentTypes::Of<Multy>();
+    engine::ComponentTypes::Of<Wood>();
+    engine::ComponentTypes::Of<GroupOfBlocks>();
+    engine::ComponentTypes::Of<CameraController>();
+    engine::ComponentTypes::Of<WinScreen>();
+    engine::ComponentTypes::Of<LoseScreen>();
+    engine::ComponentTypes::Of<ProgressBar>();
+}
+
+}  // namespace midges

@@ -1,0 +1,110 @@
+#pragma once
+// The swarm controller: drives the invisible follow point forward and sideways by the
+// player's drag, keeps the swarm list in order (index 0 is the leader, which chases the
+// follow point; every other midge chases the one before it), shows the swarm count as
+// "<count>K", carries out the gates' operations and the attack on a wooden block, and ends
+// the attempt as lost when the count reaches zero. The first press in TapToStart starts play.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/core/maths.h"
+#include "engine/scene/component_type.h"
+#include "engine/scene/scene_object.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/label.h"
+#include "game/gates/multy_type.h"
+
+namespace tarnel {
+class IMouseData;
+}
+
+namespace midges {
+
+class Midges;
+class Wood;
+
+class MidgesController final : public engine::Component {
+public:
+    static void Describe(engine::TypeBuilder<MidgesController>& type);
+
+    void Start();
+    void Update();
+    void OnDisable();
+
+    // A gate operation: adds, multiplies or removes midges and animates the label.
+    void Multy(MultyType multyType, int count);
+    // The attack on a block: the midges fly to it and are eaten one per bite.
+    void AttackWood(Wood& wood, const std::vector<engine::Ref<engine::Transform>>& pointForMidges);
+    // Narrows the bound on the side of dir (left: the lower bound) to posXClamp.
+    void Obstacle(engine::Vector3 dir, float posXClamp);
+    void ObstacleExit();
+    void ReturnMidgessToRun();
+    void SetTextCounter(int counter);
+    // Drops gone and inactive midges from the list, re-numbers it, and loses at a count of 0.
+    void CheckMidgesCount();
+
+    // The swarm in order; midges append their copies to it.
+    std::vector<engine::Ref<::midges::Midges>>& Midges() { return _midges; }
+    const std::vector<engine::Ref<::midges::Midges>>& Midges() const { return _midges; }
+    engine::Transform* FolowPointTransform() const { return _folowPointTransform.Get(); }
+
+    engine::Transform* CurrentWoodAttack() const { return _currentWoodAttack.Get(); }
+    bool IsMove() const { return _isMove; }
+    bool IsInMulty() const { return _isInMulty; }
+    bool IsAttack() const { return _isAttack; }
+    int32_t MidgeCounter() const { return _midgeCounter; }
+    void SetMidgeCounter(int32_t value) { _midgeCounter = value; }
+
+    // Steering state, for observers.
+    float MoveSpeed() const { return _moveSpeed; }
+    float PendingXPosition() const { return _pendingXPosition; }
+    float ClampLeft() const { return _clampLeft; }
+    float ClampRight() const { return _clampRight; }
+    bool IsMouseInput() const { return _isMouseInut; }
+
+private:
+    void OnMouseHoldEvent(const tarnel::IMouseData& mouseData);
+    void MouseInput();
+    void SetCounterTextAnimation(int from, int to);
+    void MidgeListUpdate();
+
+    void CollectActiveMidges();
+    void AddNextTo(int count);
+    void MultiplyEach(int count);
+    void RemoveFront(int count);
+    void StartBites(engine::Ref<Wood> wood, float timeToAttack);
+    void Bite(const engine::Ref<Wood>& wood, float value);
+    void TraceCount() const;
+
+    engine::Ref<engine::Transform> _folowPointTransform;
+    engine::Ref<engine::Transform> _cameraFollowPoint;
+    std::vector<engine::Ref<::midges::Midges>> _midges;
+    engine::Ref<::midges::Midges> _midgesTemplate;
+    engine::Ref<engine::TextMesh3D> _textLabel;
+    float _moveSpeed = 0.0f;
+    float _sideSpeedScaler = 0.01f;
+    float _lerpSmooth = 0.05f;
+    engine::Ref<engine::Transform> _mainFolowPoint;
+    float _pendingXPosition = 0.0f;
+    float _clampLeft = 0.0f;
+    float _clampRight = 0.0f;
+    engine::Vector2 _pendingMouseDelta{0.0f};
+    engine::Vector2 _clampDefault{-0.87f, 0.87f};
+    bool _isMouseInut = false;
+    engine::Ref<engine::Transform> _currentWoodAttack;
+    bool _isMove = true;
+    bool _isInMulty = false;
+    bool _isAttack = false;
+    int32_t _midgeCounter = 0;
+    engine::Tween _floatTween;
+    engine::Tween _returnTween;
+    engine::Tween _attackTween;
+
+    bool _subscribed = false;
+    // Reused by every gate operation, so that a big swarm does not allocate per gate.
+    std::vector<engine::Ref<::midges::Midges>> _collected;
+};
+
+}  // namespace midges
