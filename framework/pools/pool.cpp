@@ -3,23 +3,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/runtime/runtime.h"
 #include "framework/pools/poolable_element.h"
 
 namespace tarnel {
-namespace {
-
-using ItemList = std::vector<engine::Ref<engine::SceneObject>>;
-
-bool EraseFirst(ItemList& list, const engine::Ref<engine::SceneObject>& item) {
-    const auto found = std::find(list.begin(), list.end(), item);
-    if (found == list.end()) return false;
-    list.erase(found);
-    return true;
-}
-
-}  // namespace
 
 Pool& Pool::Create(engine::SceneObject& template_, int32_t initialCount, std::string_view objectName) {
     engine::SceneObject& object = engine::Runtime::Current().GetWorld().CreateObject(objectName);
@@ -40,62 +29,95 @@ engine::SceneObject& Pool::GetTemplateInstance(bool activeAfterAdding) {
         engine::Runtime::Current().GetWorld().Instantiate(*_template, &GetTransform());
     copy.SetName(fmt::format("Pooled_{}_{}", _template->Name(), _allItemsList.size()));
     copy.AddComponent<PoolableElement>().SetPool(this);
-    _allItemsList.emplace_back(&copy);
-    (activeAfterAdding ? _activeItemsList : _inactiveItemsList).emplace_back(&copy);
+    const Item item{&copy, nullptr, nullptr};
+    _allItemsList.push_back(item);
+    (activeAfterAdding ? _activeItemsList : _inactiveItemsList).push_back(item);
     if (copy.ActiveSelf() != activeAfterAdding) copy.SetActive(activeAfterAdding);
     return copy;
 }
 
 engine::SceneObject& Pool::Get() {
-    engine::SceneObject* item = _inactiveItemsList.empty() ? nullptr : _inactiveItemsList.back().Get();
-    if (item != nullptr) {
+    if (!_inactiveItemsList.empty() && _inactiveItemsList.back().object) {
+        _activeItemsList.push_back(std::move(_inactiveItemsList.back()));
         _inactiveItemsList.pop_back();
-        _activeItemsList.emplace_back(item);
-        item->SetActive(true);
-    } else {
-        // A waiting copy destroyed from outside stays in the list.
-        item = &GetTemplateInstance(true);
+        Item& item = _activeItemsList.back();
+        engine::SceneObject& object = *item.object;
+        object.SetActive(true);
+        Notify(item, true);
+        return object;
     }
-    Notify(*item, true);
-    return *item;
+    // A waiting copy destroyed from outside stays in the list.
+    engine::SceneObject& copy = GetTemplateInstance(true);
+    Notify(_activeItemsList.back(), true);
+    return copy;
 }
 
-bool Pool::Return(const engine::Ref<engine::SceneObject>& item) {
-    if (!EraseFirst(_activeItemsList, item)) return false;
-    _inactiveItemsList.push_back(item);
-    if (engine::SceneObject* object = item.Get()) {
-        object->SetActive(false);
-        Notify(*object, false);
+bool Pool::Return(const engine::Ref<engine::SceneObject>& object) {
+    const auto found = Find(_activeItemsList, object);
+    if (found == _activeItemsList.end()) return false;
+    _inactiveItemsList.push_back(std::move(*found));
+    _activeItemsList.erase(found);
+    Item& item = _inactiveItemsList.back();
+    if (engine::SceneObject* alive = item.object.Get()) {
+        alive->SetActive(false);
+        Notify(item, false);
     }
     return true;
 }
 
 void Pool::ReturnAll() {
-    const ItemList snapshot = _activeItemsList;
-    for (const auto& item : snapshot) Return(item);
+    const std::vector<engine::Ref<engine::SceneObject>> snapshot = ActiveItems();
+    for (const auto& object : snapshot) Return(object);
 }
 
-bool Pool::Remove(const engine::Ref<engine::SceneObject>& item) {
-    if (!EraseFirst(_allItemsList, item)) return false;
-    Return(item);
-    EraseFirst(_inactiveItemsList, item);
-    if (engine::SceneObject* object = item.Get()) engine::Runtime::Current().GetWorld().Destroy(*object);
+bool Pool::Remove(const engine::Ref<engine::SceneObject>& object) {
+    if (!EraseFirst(_allItemsList, object)) return false;
+    Return(object);
+    EraseFirst(_inactiveItemsList, object);
+    if (engine::SceneObject* alive = object.Get()) engine::Runtime::Current().GetWorld().Destroy(*alive);
     return true;
 }
 
 void Pool::RemoveAll() {
-    const ItemList snapshot = _allItemsList;
-    for (const auto& item : snapshot) Remove(item);
+    const std::vector<engine::Ref<engine::SceneObject>> snapshot = AllItems();
+    for (const auto& object : snapshot) Remove(object);
 }
 
-void Pool::Notify(engine::SceneObject& item, bool activated) {
-    IPoolable* poolable = item.GetComponent<IPoolable>();
-    if (poolable == nullptr) return;
-    if (activated) {
-        poolable->_OnActivated();
-    } else {
-        poolable->_OnDeactivated();
+void Pool::Notify(Item& item, bool activated) {
+    if (!item.receiver) {
+        item.poolable = nullptr;
+        for (engine::Component* component : item.object->Components()) {
+            if (auto* poolable = dynamic_cast<IPoolable*>(component)) {
+                item.receiver = component;
+                item.poolable = poolable;
+                break;
+            }
+        }
+        if (item.poolable == nullptr) return;
     }
+    if (activated) {
+        item.poolable->_OnActivated();
+    } else {
+        item.poolable->_OnDeactivated();
+    }
+}
+
+Pool::ItemList::iterator Pool::Find(ItemList& list, const engine::Ref<engine::SceneObject>& object) {
+    return std::find_if(list.begin(), list.end(), [&](const Item& item) { return item.object == object; });
+}
+
+bool Pool::EraseFirst(ItemList& list, const engine::Ref<engine::SceneObject>& object) {
+    const auto found = Find(list, object);
+    if (found == list.end()) return false;
+    list.erase(found);
+    return true;
+}
+
+std::vector<engine::Ref<engine::SceneObject>> Pool::Objects(const ItemList& list) {
+    std::vector<engine::Ref<engine::SceneObject>> objects;
+    objects.reserve(list.size());
+    for (const Item& item : list) objects.push_back(item.object);
+    return objects;
 }
 
 }  // namespace tarnel

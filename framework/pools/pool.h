@@ -12,6 +12,8 @@
 
 namespace tarnel {
 
+class IPoolable;
+
 class IPool {
 public:
     virtual ~IPool() = default;
@@ -53,21 +55,37 @@ public:
     // Fills the pool, so a pool placed in a scene with a template and a count fills itself.
     void Awake() { Fill(); }
 
-    // For tests and tools: every copy in order of creation, and the waiting ones in order of return.
-    const std::vector<engine::Ref<engine::SceneObject>>& AllItems() const { return _allItemsList; }
-    const std::vector<engine::Ref<engine::SceneObject>>& ActiveItems() const { return _activeItemsList; }
-    const std::vector<engine::Ref<engine::SceneObject>>& InactiveItems() const { return _inactiveItemsList; }
+    // For tests and tools: every copy in order of creation, the handed-out ones in order of
+    // handing out, the waiting ones in order of return.
+    std::vector<engine::Ref<engine::SceneObject>> AllItems() const { return Objects(_allItemsList); }
+    std::vector<engine::Ref<engine::SceneObject>> ActiveItems() const { return Objects(_activeItemsList); }
+    std::vector<engine::Ref<engine::SceneObject>> InactiveItems() const {
+        return Objects(_inactiveItemsList);
+    }
 
 private:
+    // A copy and the first of its components that implements IPoolable, found once: components
+    // added later come after the copy's PoolableElement, so the first one changes only when it is
+    // destroyed (its handle then reads empty and it is looked up again).
+    struct Item {
+        engine::Ref<engine::SceneObject> object;
+        engine::Ref<engine::Component> receiver;
+        IPoolable* poolable = nullptr;
+    };
+    using ItemList = std::vector<Item>;
+
     void Fill();
     engine::SceneObject& GetTemplateInstance(bool activeAfterAdding);
-    static void Notify(engine::SceneObject& item, bool activated);
+    static void Notify(Item& item, bool activated);
+    static ItemList::iterator Find(ItemList& list, const engine::Ref<engine::SceneObject>& object);
+    static bool EraseFirst(ItemList& list, const engine::Ref<engine::SceneObject>& object);
+    static std::vector<engine::Ref<engine::SceneObject>> Objects(const ItemList& list);
 
     engine::Ref<engine::SceneObject> _template;
     int32_t _initialCount = 0;
-    std::vector<engine::Ref<engine::SceneObject>> _allItemsList;
-    std::vector<engine::Ref<engine::SceneObject>> _activeItemsList;
-    std::vector<engine::Ref<engine::SceneObject>> _inactiveItemsList;
+    ItemList _allItemsList;
+    ItemList _activeItemsList;
+    ItemList _inactiveItemsList;
 };
 
 }  // namespace tarnel

@@ -104,8 +104,8 @@ TEST_F(PoolTest, RemovingAHandedOutCopyDeactivatesItOnceAndDestroysIt) {
     EXPECT_TRUE(item.GetComponent<PoolableElement>()->Remove());
     EXPECT_EQ(TakeCalls(), std::vector<std::string>{"Pooled_Coin_1 deactivated"});
     const engine::Ref<engine::SceneObject> ref = &item;
-    for (const auto* list : {&pool.AllItems(), &pool.ActiveItems(), &pool.InactiveItems()}) {
-        EXPECT_EQ(std::count(list->begin(), list->end(), ref), 0);
+    for (const auto& list : {pool.AllItems(), pool.ActiveItems(), pool.InactiveItems()}) {
+        EXPECT_EQ(std::count(list.begin(), list.end(), ref), 0);
     }
     EXPECT_FALSE(pool.Remove(ref));
     Frames(1);
@@ -121,14 +121,17 @@ TEST_F(PoolTest, ACopyDestroyedFromOutsideIsPassedOverAndStaysListed) {
     EXPECT_FALSE(pool.InactiveItems().front().IsAlive());
 }
 
-TEST_F(PoolTest, TheTemplatesOwnPoolableComponentIsToldInsteadOfTheElement) {
+TEST_F(PoolTest, TheTemplatesOwnPoolableComponentIsToldInsteadOfTheElementWhileItLives) {
     coin.AddComponent<SelfPooled>();
     Pool& pool = Pool::Create(coin, 1);
     Watch(pool);
     engine::SceneObject& item = pool.Get();
     EXPECT_TRUE(item.GetComponent<PoolableElement>()->Return());
-    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"Pooled_Coin_0 activated itself",
-                                                     "Pooled_Coin_0 deactivated itself"}));
+    World().DestroyImmediate(*item.GetComponent<SelfPooled>());
+    pool.Get();
+    EXPECT_EQ(TakeCalls(),
+              (std::vector<std::string>{"Pooled_Coin_0 activated itself", "Pooled_Coin_0 deactivated itself",
+                                        "Pooled_Coin_0 activated"}));
 }
 
 TEST_F(PoolTest, ReturnAllAndRemoveAllWorkOnSnapshots) {
