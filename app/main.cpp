@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "app/headless_run.h"
+#include "engine/runtime/runtime.h"
+#include "framework/data/progress_commands.h"
 
 namespace {
 
@@ -35,6 +37,11 @@ int main(int argc, char** argv) {
     std::string dataDirectory;
     app.add_option("--data-dir", dataDirectory, "Folder of the player's saved progress");
 
+    bool progress = false;
+    bool resetProgress = false;
+    app.add_flag("--progress", progress, "Print the stored level index and level counter");
+    app.add_flag("--reset-progress", resetProgress, "Remove the stored level progress (asks nothing)");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -48,6 +55,14 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (progress || resetProgress) {
+        engine::RuntimeOptions runtimeOptions;
+        runtimeOptions.dataDirectory = dataDirectory;
+        if (!assets.empty()) runtimeOptions.assetDirectory = assets;
+        runtimeOptions.consoleLog = false;
+        engine::Runtime runtime(runtimeOptions);
+        return resetProgress ? tarnel::ResetProgress(runtime, std::cout) : tarnel::PrintProgress(runtime, std::cout);
+    }
     if (!headless) std::cerr << "midges: no window yet; running headless\n";
     options.assetDirectory = assets;
     options.dataDirectory = dataDirectory;

@@ -1,9 +1,11 @@
 #include "app/registration.h"
 
+#include "framework/data/register_data_types.h"
+
 namespace midges_app {
 
-// Types register themselves on first use; the layers' data-only types are added here as
-// the layers bring them.
-void RegisterAllTypes() {}
+// Types register themselves on first use; data files can only name types registered before
+// they load, so every layer registers all of its component types here.
+void RegisterAllTypes() { tarnel::RegisterDataTypes(); }
 
 }  // namespace midges_app

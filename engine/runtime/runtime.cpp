@@ -81,7 +81,10 @@ void Runtime::Frame(float unscaledDeltaTime) {
 PreferenceStore& Runtime::GetPreferences() {
     if (!_preferences) {
         _preferences = std::make_unique<PreferenceStore>(_dataDirectory / PreferenceFileName);
-        _preferences->SetWriteListener([this](const PreferenceWrite& write) { TracePreferenceWrite(write); });
+        // Formatting every write for a trace nobody reads would cost more than the write itself.
+        if (_trace.Enabled()) {
+            _preferences->SetWriteListener([this](const PreferenceWrite& write) { TracePreferenceWrite(write); });
+        }
     }
     return *_preferences;
 }
