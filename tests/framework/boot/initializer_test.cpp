@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -182,6 +184,28 @@ INSTANTIATE_TEST_SUITE_P(
                            "firstSceneToLoad": "Game"})",
             nullptr, "SceneName has no member named 'Level_0'"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+std::string ShippedAsset(const std::string& relative) {
+    std::ifstream in(engine::DefaultAssetDirectory() / relative);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST_F(BootTest, TheShippedStartUpSceneAndSettingsBootIntoTheGame) {
+    for (const char* relative : {"scenes/InitScene.json", "resources/TarnelSettings.json"}) {
+        const std::string text = ShippedAsset(relative);
+        ASSERT_FALSE(text.empty()) << relative;
+        WriteAsset(relative, text);
+    }
+    Boot();
+    EXPECT_EQ(Created(), (std::vector<std::string>{"TimeManager", "JsonManager", "DataManager",
+                                                   "SceneManager", "InputController"}));
+    const std::vector<TraceLine> requested = Trace("first_scene_requested");
+    ASSERT_EQ(requested.size(), 1u);
+    EXPECT_EQ(requested[0].frame, 0);
+    EXPECT_EQ(requested[0].fields["scene"], "Game");
+}
 
 }  // namespace
 }  // namespace boot_tests
