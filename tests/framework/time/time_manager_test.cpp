@@ -12,8 +12,8 @@ namespace {
 
 class TimeManagerTest : public testing_support::RuntimeTest {
 public:
-    TimeManager& Create(const char* name = "TimeManager") {
-        auto& manager = World().CreateObject(name).AddComponent<TimeManager>();
+    TimeManager& Create() {
+        auto& manager = World().CreateObject("TimeManager").AddComponent<TimeManager>();
         manager.OnPauseEvent().Subscribe({*this, &TimeManagerTest::Paused});
         manager.OnTimescaleChangedEvent().Subscribe({*this, &TimeManagerTest::Scaled});
         return manager;
@@ -71,12 +71,12 @@ TEST_F(TimeManagerTest, CreatedAtScaleZeroItStartsPausedAndUnpausingKeepsZero) {
 
 TEST_F(TimeManagerTest, ASecondManagerRemovesItsObjectAtOnceEvenAfterTheFirstDied) {
     TimeManager& first = Create();
-    Create("Second");
+    World().CreateObject("Second").AddComponent<TimeManager>();
     EXPECT_EQ(World().Find("Second"), nullptr) << "removed immediately";
     EXPECT_EQ(TimeManager::Instance(), &first);
 
     World().DestroyImmediate(first.GetObject());
-    Create("Third");
+    World().CreateObject("Third").AddComponent<TimeManager>();
     EXPECT_EQ(World().Find("Third"), nullptr) << "the test is on the reference, not on its life";
     EXPECT_EQ(TimeManager::Instance(), nullptr);
 }
