@@ -62,6 +62,7 @@ void Runtime::Frame(float unscaledDeltaTime) {
     _world.SetTime(_clock.Time());
     _routines.BeginFrame(_clock.Time(), _clock.UnscaledTime());
     _input.BeginFrame();
+    _clicks.Step(_input);
     _world.RunStarts();
     while (_clock.TakeFixedStep()) {
         _world.RunFixedUpdates();

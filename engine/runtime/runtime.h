@@ -5,7 +5,7 @@
 // registered with AtTeardown is reset with it.
 //
 // One frame, the same in the window and headless:
-//   1. input events become this frame's readings
+//   1. input events become this frame's readings; a press and release over one button click it
 //   2. Start of components enabled since the last frame
 //   3. fixed physics steps due (0.02 s of scaled time each): FixedUpdate, kinematic moves,
 //      contact detection, then trigger enter and leave call-ins
@@ -36,6 +36,7 @@
 #include "engine/scene/world.h"
 #include "engine/time/clock.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/pointer_clicks.h"
 
 namespace engine {
 
@@ -127,6 +128,7 @@ private:
     SceneSystem _scenes;
     std::filesystem::path _dataDirectory;
     std::unique_ptr<PreferenceStore> _preferences;
+    PointerClicks _clicks;
     ConsoleSink _console;
     TraceLogSink _traceLog;
     bool _consoleLog;

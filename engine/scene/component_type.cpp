@@ -27,6 +27,8 @@ const Operation* ComponentType::FindOperation(std::string_view name) const {
     return nullptr;
 }
 
+std::unique_ptr<ComponentStoreBase> ComponentType::MakeStore() const { return _makeStore(); }
+
 ComponentType& ComponentTypes::Add(std::string_view name) {
     Registry& registry = TheRegistry();
     if (Find(name) != nullptr) {

@@ -98,7 +98,7 @@ public:
     // Raw access for the owning layer (World, data files).
     void* Self(Component& c) const { return _self(&c); }
     const void* Self(const Component& c) const { return _selfConst(&c); }
-    std::unique_ptr<ComponentStoreBase> MakeStore() const { return _makeStore(); }
+    std::unique_ptr<ComponentStoreBase> MakeStore() const;
 
     Hook awake = nullptr;
     Hook onEnable = nullptr;

@@ -16,6 +16,10 @@ namespace {
 long allocations = 0;
 }
 
+// GCC pairs the inlined malloc of the replaced operator new with this free and warns of a
+// mismatch that is not there: both sides of the replacement are ours.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     ++allocations;
     if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
@@ -27,6 +31,7 @@ void operator delete(void* block) noexcept {
 void operator delete(void* block, std::size_t) noexcept {
     std::free(block);
 }
+#pragma GCC diagnostic pop
 
 namespace render_tests {
 namespace {

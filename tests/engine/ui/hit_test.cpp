@@ -84,27 +84,25 @@ TEST_F(HitTests, WorldCanvasesAreHitThroughTheCamera) {
 }
 
 TEST_F(HitTests, PointerClicksNeedPressAndReleaseOverTheSameButton) {
-    engine::PointerClicks clicks;
     int count = 0;
     lower->AddListener([&] { ++count; });
     auto& input = Engine().GetInput();
+    // The frame loop turns the pointer into clicks right after it reads the input.
     auto frame = [&](engine::InputEvent::Kind kind, Vector2 at) {
         input.Push({.kind = kind, .position = at, .key = engine::KeyCode::None, .width = 0, .height = 0});
         Frames(1);
-        return clicks.Step(input);
+        return count;
     };
-    EXPECT_FALSE(frame(engine::InputEvent::Kind::PointerDown, {450, 450}));
-    EXPECT_TRUE(frame(engine::InputEvent::Kind::PointerUp, {460, 440}));
-    EXPECT_EQ(count, 1);
+    EXPECT_EQ(frame(engine::InputEvent::Kind::PointerDown, {450, 450}), 0);
+    EXPECT_EQ(frame(engine::InputEvent::Kind::PointerUp, {460, 440}), 1);
     frame(engine::InputEvent::Kind::PointerDown, {450, 450});
-    EXPECT_FALSE(frame(engine::InputEvent::Kind::PointerUp, {900, 900})) << "released elsewhere";
+    EXPECT_EQ(frame(engine::InputEvent::Kind::PointerUp, {900, 900}), 1) << "released elsewhere";
     input.Push({.kind = engine::InputEvent::Kind::PointerDown,
                 .position = {450, 450},
                 .key = {},
                 .width = 0,
                 .height = 0});
-    EXPECT_TRUE(frame(engine::InputEvent::Kind::PointerUp, {450, 450})) << "both in one frame";
-    EXPECT_EQ(count, 2);
+    EXPECT_EQ(frame(engine::InputEvent::Kind::PointerUp, {450, 450}), 2) << "both in one frame";
 }
 
 }  // namespace
