@@ -258,37 +258,51 @@ void MidgesController::StartBites(engine::Ref<Wood> wood, float timeToAttack) {
     const int from = static_cast<int>(_midges.size());
     const int to = from - wood->WoodCounter() - 1;
     _floatTween = engine::TweenFloat(static_cast<float>(from), static_cast<float>(to), timeToAttack,
-                                     [this, wood](float value) { Bite(wood, value); })
+                                     [this, wood, previous = from](float value) mutable {
+                                         previous = Bite(wood, value, previous);
+                                     })
                       .SetEase(engine::Ease::Linear)
                       .OnComplete([this] { MidgeListUpdate(); })
                       .SetTarget(engine::Ref<engine::Object>(this));
 }
 
-void MidgesController::Bite(const engine::Ref<Wood>& wood, float value) {
-    // A long frame can carry the tween past the front of the list: that bite is the leader's.
-    const int c = std::max(0, static_cast<int>(value));
-    SetTextCounter(c);
-    if (c < static_cast<int>(_midges.size()) && IsActiveMidge(_midges[static_cast<std::size_t>(c)])) {
-        ::midges::Midges& eaten = *_midges[static_cast<std::size_t>(c)];
-        eaten.GetObject().SetActive(false);
-        GetObject().GetWorld().Destroy(eaten, kEatenComponentLifetime);
-        if (Wood* block = wood.Get()) {
-            block->SetText();
-            if (engine::Trace::Enabled()) {
-                engine::Trace::Emit("block_bite", {{"block", block->GetObject().Name()},
-                                                   {"index", c},
-                                                   {"shown", block->WoodCounter() + 1},
-                                                   {"count", _midgeCounter}});
-            }
-        }
+int MidgesController::Bite(const engine::Ref<Wood>& wood, float value, int previous) {
+    int c = static_cast<int>(value);
+    if (c >= 0) {
+        SetTextCounter(c);
+        EatAt(c, wood);
+    } else {
+        // A long frame carried the tween past the front: the midges it passed over are eaten
+        // as well, the leader last, as a steady frame rate would have done.
+        SetTextCounter(0);
+        for (int i = std::min(previous, static_cast<int>(_midges.size())) - 1; i >= 0; --i) EatAt(i, wood);
+        c = 0;
     }
-    if (c != 0) return;
+    if (c != 0) return c;
     _returnTween.Kill(false);
     _attackTween.Kill(false);
     _floatTween.Kill(false);
     if (GameController* game = GameController::Instance();
         game != nullptr && game->MidgesController() != nullptr) {
         game->MidgesController()->CheckMidgesCount();
+    }
+    return c;
+}
+
+void MidgesController::EatAt(int index, const engine::Ref<Wood>& wood) {
+    if (index >= static_cast<int>(_midges.size())) return;
+    const engine::Ref<::midges::Midges>& midge = _midges[static_cast<std::size_t>(index)];
+    if (!IsActiveMidge(midge)) return;
+    midge->GetObject().SetActive(false);
+    GetObject().GetWorld().Destroy(*midge, kEatenComponentLifetime);
+    Wood* block = wood.Get();
+    if (block == nullptr) return;
+    block->SetText();
+    if (engine::Trace::Enabled()) {
+        engine::Trace::Emit("block_bite", {{"block", block->GetObject().Name()},
+                                           {"index", index},
+                                           {"shown", block->WoodCounter() + 1},
+                                           {"count", _midgeCounter}});
     }
 }
 

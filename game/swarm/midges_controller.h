@@ -75,7 +75,9 @@ private:
     void MultiplyEach(int count);
     void RemoveFront(int count);
     void StartBites(engine::Ref<Wood> wood, float timeToAttack);
-    void Bite(const engine::Ref<Wood>& wood, float value);
+    // One update of the bite sequence; returns the index it reached.
+    int Bite(const engine::Ref<Wood>& wood, float value, int previous);
+    void EatAt(int index, const engine::Ref<Wood>& wood);
     void TraceCount() const;
 
     engine::Ref<engine::Transform> _folowPointTransform;

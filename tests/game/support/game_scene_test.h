@@ -103,7 +103,7 @@ inline std::string TestGameScene(const SceneOptions& options) {
   {{"id": "swarm", "name": "MidgesController", "components": [{{"type": "MidgesController",
     "_folowPointTransform": "#followPoint", "_cameraFollowPoint": "#cameraPoint", "_midges": [{midgeList}],
     "_midgesTemplate": "@templates/midge", "_textLabel": "#counter", "_moveSpeed": {speed},
-    "_sideSpeedScaler": 2.0, "_lerpSmooth": 1.0}}]}},
+    "_sideSpeedScaler": 1.0, "_lerpSmooth": 1.0}}]}},
   {{"id": "followPoint", "name": "FollowPoint"}},
   {{"id": "cameraPoint", "name": "CameraPoint"}},
   {{"id": "counter", "name": "Counter", "parent": "#cameraPoint", "components": [{{"type": "TextMesh3D"}}]}},
