@@ -6,8 +6,12 @@
 #include <vector>
 
 #include "engine/debug/debug_draw.h"
+#include "engine/render/camera.h"
 #include "engine/runtime/runtime.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "framework/boot/framework_types.h"
+#include "framework/utilities/canvas_extensions.h"
 #include "framework/utilities/debug_draw_extensions.h"
 #include "framework/utilities/editor_extensions.h"
 #include "framework/utilities/list_extensions.h"
@@ -162,6 +166,49 @@ TEST_F(Helpers, DebugShapesAreRecordedInTheirColourAndPlacementAndTheStateIsRest
     engine::DebugDraw::SetRecording(false);
     DebugDrawExtensions::DrawCube({0, 0, 0}, {1, 1, 1}, red);
     EXPECT_EQ(engine::DebugDraw::Shapes().size(), 2u) << "nothing is recorded when not asked for";
+}
+
+class CanvasPlacement : public testing_support::RuntimeTest {
+protected:
+    CanvasPlacement() {
+        engine::SceneObject& cameraObject = World().CreateObject("Main Camera");
+        cameraObject.SetTag("MainCamera");
+        camera = &cameraObject.AddComponent<engine::Camera>();
+        engine::SceneObject& canvasObject = World().CreateObject("Canvas");
+        canvasObject.AddComponent<engine::RectTransform>();
+        canvas = &canvasObject.AddComponent<engine::Canvas>();
+        engine::SceneObject& panel = World().CreateObject("Panel");
+        panel.GetTransform().SetParent(&canvasObject.GetTransform());
+        panel.AddComponent<engine::RectTransform>();
+        engine::SceneObject& label = World().CreateObject("Label");
+        label.GetTransform().SetParent(&panel.GetTransform());
+        rect = &label.AddComponent<engine::RectTransform>();
+    }
+
+    engine::Camera* camera = nullptr;
+    engine::Canvas* canvas = nullptr;
+    engine::RectTransform* rect = nullptr;
+};
+
+TEST_F(CanvasPlacement, OverAnOverlayTheScreenPointOfTheMainCamera) {
+    const engine::Vector3 world{1, 2, 10};
+    EXPECT_EQ(CanvasExtensions::GetRectPositionFromWorldPosition(world, *rect),
+              camera->WorldToScreenPoint(world));
+}
+
+TEST_F(CanvasPlacement, OnACameraCanvasThePointOfTheParentsPlane) {
+    canvas->renderMode = engine::RenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = camera;
+    canvas->planeDistance = 50;
+    const engine::Vector3 placed = CanvasExtensions::GetRectPositionFromWorldPosition({1, 2, 10}, *rect);
+    EXPECT_NEAR(placed.z, 50.0f, 1e-3f) << "on the canvas plane";
+    EXPECT_NEAR(placed.x, 5.0f, 1e-3f) << "on the camera's ray through the world point";
+    EXPECT_NEAR(placed.y, 10.0f, 1e-3f);
+}
+
+TEST_F(CanvasPlacement, WithoutAMainCameraItIsAnError) {
+    camera->GetObject().SetTag("Untagged");
+    EXPECT_THROW(CanvasExtensions::GetRectPositionFromWorldPosition({0, 0, 1}, *rect), std::logic_error);
 }
 
 }  // namespace
