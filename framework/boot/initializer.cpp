@@ -32,6 +32,8 @@ void Initializer::Awake() {
 }
 
 // Each service finishes its own set-up inside AddComponent, so it may use every service above it.
+// The three audio services take their places after the scene manager, the network monitor and the
+// haptics front end theirs after the hub, as they are built.
 void Initializer::CreateServices(const TarnelSettings& settings) {
     CreateService<TimeManager>();
     CreateService<JsonManager>();
