@@ -4,15 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <stdexcept>
 
 namespace tarnel {
 namespace {
-
-uint8_t ToByte(float channel) {
-    return static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
-}
 
 void RemoveAll(std::string& text, std::string_view part) {
     for (auto at = text.find(part); at != std::string::npos; at = text.find(part))
@@ -35,15 +30,11 @@ uint8_t ParsePair(std::string_view pair, std::string_view whole) {
 
 }  // namespace
 
-Color32 Color32::FromColor(engine::Color color) {
-    return {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
-}
-
-std::string ColorExtensions::ToHex(Color32 color) {
+std::string ColorExtensions::ToHex(engine::Color32 color) {
     return fmt::format("{:02X}{:02X}{:02X}", color.r, color.g, color.b);
 }
 
-Color32 ColorExtensions::ToColor(std::string_view hex) {
+engine::Color32 ColorExtensions::ToColor(std::string_view hex) {
     std::string text(hex);
     RemoveAll(text, "0x");
     RemoveAll(text, "#");
@@ -51,7 +42,7 @@ Color32 ColorExtensions::ToColor(std::string_view hex) {
         throw std::out_of_range(fmt::format("ToColor: '{}' has fewer than six hexadecimal digits", hex));
     }
     const std::string_view digits = text;
-    Color32 color;
+    engine::Color32 color;
     color.r = ParsePair(digits.substr(0, 2), hex);
     color.g = ParsePair(digits.substr(2, 2), hex);
     color.b = ParsePair(digits.substr(4, 2), hex);

@@ -17,7 +17,7 @@ namespace {
 
 struct HexCase {
     const char* text;
-    Color32 color;
+    engine::Color32 color;
 };
 
 class ToColor : public ::testing::TestWithParam<HexCase> {};
@@ -43,7 +43,7 @@ TEST(ColorExtensions, ToColorFailsOnShortTextAndOnDigitsThatAreNotHexadecimal) {
 }
 
 TEST(ColorExtensions, ToHexWritesRedGreenBlueInUpperCase) {
-    EXPECT_EQ(ColorExtensions::ToHex(Color32{255, 128, 0, 10}), "FF8000");
+    EXPECT_EQ(ColorExtensions::ToHex(engine::Color32{255, 128, 0, 10}), "FF8000");
     EXPECT_EQ(ColorExtensions::ToHex(engine::Color{1.0f, 0.5f, 0.0f, 1.0f}), "FF8000");
     EXPECT_EQ(ColorExtensions::ToHex(engine::Color{2.0f, -1.0f, 0.1f, 1.0f}), "FF001A");
     engine::Color color{0.1f, 0.2f, 0.3f, 1.0f};
