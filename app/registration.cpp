@@ -1,9 +1,13 @@
 #include "app/registration.h"
 
+#include "analytics/analytics_types.h"
+#include "engine/physics/colliders.h"
 #include "engine/render/render_types.h"
+#include "engine/scene/component_store.h"
 #include "engine/ui/ui_types.h"
 #include "framework/boot/framework_types.h"
 #include "framework/data/register_data_types.h"
+#include "game/game_types.h"
 
 namespace midges_app {
 
@@ -12,8 +16,14 @@ namespace midges_app {
 void RegisterAllTypes() {
     engine::RegisterUiTypes();
     engine::RegisterRenderTypes();
+    // The physics module has no registration of its own.
+    engine::ComponentTypes::Of<engine::BoxCollider>();
+    engine::ComponentTypes::Of<engine::SphereCollider>();
+    engine::ComponentTypes::Of<engine::Rigidbody>();
     tarnel::RegisterDataTypes();
     tarnel::RegisterFrameworkTypes();
+    midges::RegisterGameTypes();
+    midges::RegisterAnalyticsTypes();
 }
 
 }  // namespace midges_app
