@@ -1,6 +1,7 @@
 #include "engine/scene/world.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 #include "engine/scene/contexts.h"
@@ -150,34 +151,40 @@ void World::RefreshActiveInHierarchy(SceneObject& object) {
     const bool state = object._activeSelf && (parent == nullptr || parent->GetObject()._activeInHierarchy);
     if (state == object._activeInHierarchy) return;
 
-    // Flags first for the whole hierarchy, so call-ins see a consistent tree.
-    auto changedLease = _objectLists.Borrow();
-    auto stackLease = _objectLists.Borrow();
-    std::vector<SceneObject*>& changed = *changedLease;
-    std::vector<SceneObject*>& stack = *stackLease;
-    stack.push_back(&object);
-    object._activeInHierarchy = state;
-    while (!stack.empty()) {
-        SceneObject* current = stack.back();
-        stack.pop_back();
-        changed.push_back(current);
-        const auto children = current->_transform.Children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            SceneObject& child = (*it)->GetObject();
-            if (child._activeSelf && child._activeInHierarchy != state) {
-                child._activeInHierarchy = state;
-                stack.push_back(&child);
-            }
-        }
+    // A leaf with a few components (a pooled copy, a midge body) is the common case.
+    constexpr std::size_t kLeafComponents = 8;
+    if (object._transform._children.empty() && object._components.size() <= kLeafComponents) {
+        object._activeInHierarchy = state;
+        if (object.IsTemplate()) return;
+        std::array<Ref<Component>, kLeafComponents> components;
+        const std::size_t count = object._components.size();
+        std::copy_n(object._components.begin(), count, components.begin());
+        ChangeActiveState(std::span(components.data(), count), state);
+        return;
     }
-    if (object.IsTemplate()) return;
 
+    // Flags first for the whole hierarchy, so call-ins see a consistent tree.
     auto components = _componentLists.Borrow();
-    for (SceneObject* o : changed) components->insert(components->end(), o->_components.begin(), o->_components.end());
-    for (const Ref<Component>& ref : *components) {
+    MarkActive(object, state, *components);
+    if (object.IsTemplate()) return;
+    ChangeActiveState(*components, state);
+}
+
+// Children inactive by themselves keep their state and hide their own children.
+void World::MarkActive(SceneObject& object, bool active, std::vector<Ref<Component>>& components) {
+    object._activeInHierarchy = active;
+    components.insert(components.end(), object._components.begin(), object._components.end());
+    for (Transform* child : object._transform._children) {
+        SceneObject& o = child->GetObject();
+        if (o._activeSelf && o._activeInHierarchy != active) MarkActive(o, active, components);
+    }
+}
+
+void World::ChangeActiveState(std::span<const Ref<Component>> components, bool active) {
+    for (const Ref<Component>& ref : components) {
         Component* c = ref.Get();
         if (c == nullptr) continue;
-        if (!state) Deactivated(*c);
+        if (!active) Deactivated(*c);
         if (ref) UpdateEnabledState(*c);
     }
 }

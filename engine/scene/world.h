@@ -161,6 +161,8 @@ private:
     void Awaken(Component& component);
     void UpdateEnabledState(Component& component);
     void RefreshActiveInHierarchy(SceneObject& object);
+    void ChangeActiveState(std::span<const Ref<Component>> components, bool active);
+    void MarkActive(SceneObject& object, bool active, std::vector<Ref<Component>>& components);
     void SetSceneRecursive(SceneObject& object, int32_t scene);
     void QueueStart(Component& component);
     void Deactivated(Component& component);
