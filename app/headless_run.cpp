@@ -2,17 +2,61 @@
 
 #include <exception>
 #include <iostream>
+#include <memory>
+#include <optional>
 
+#include "app/input_script.h"
 #include "app/registration.h"
+#include "app/script_player.h"
 #include "engine/runtime/runtime.h"
 
 namespace midges_app {
 namespace {
 
+// The stand-in's runs would drown the console in the game's information lines; they are in
+// the trace. Warnings and errors still show.
+class ProblemsToConsole final : public engine::LogSink {
+public:
+    ProblemsToConsole() { engine::Log::AddSink(this); }
+    ~ProblemsToConsole() override { engine::Log::RemoveSink(this); }
+    ProblemsToConsole(const ProblemsToConsole&) = delete;
+    ProblemsToConsole& operator=(const ProblemsToConsole&) = delete;
+
+    void Write(engine::LogLevel level, std::string_view text) override {
+        if (level != engine::LogLevel::Info) _console.Write(level, text);
+    }
+
+private:
+    engine::ConsoleSink _console;
+};
+
 int Fail(const std::exception& error, int status) {
     engine::Trace::Emit("run_failed", {{"error", error.what()}});
     std::cerr << "midges: " << error.what() << '\n';
     return status;
+}
+
+std::unique_ptr<FrameDriver> DriverFor(const HeadlessOptions& options, engine::Runtime& runtime) {
+    if (options.autoplay) return std::make_unique<AttemptsRun>(*options.autoplay, runtime);
+    if (!options.inputScript.empty()) {
+        return std::make_unique<ScriptPlayer>(LoadInputScript(options.inputScript),
+                                              options.inputScript.string());
+    }
+    return nullptr;
+}
+
+void RunFrames(engine::Runtime& runtime, const HeadlessOptions& options, FrameDriver* driver) {
+    if (driver == nullptr) {
+        runtime.RunFrames(*options.frames, options.frameTime);
+        return;
+    }
+    for (int i = 0; !options.frames || i < *options.frames; ++i) {
+        if (driver->Finished() || runtime.QuitRequested()) break;
+        driver->BeforeFrame(runtime, runtime.GetClock().FrameCount() + 1);
+        if (driver->Finished()) break;
+        runtime.Frame(options.frameTime);
+    }
+    driver->AfterRun(runtime);
 }
 
 }  // namespace
@@ -24,15 +68,21 @@ int RunHeadless(const HeadlessOptions& options) {
     runtimeOptions.dataDirectory = options.dataDirectory;
     runtimeOptions.seed = options.seed;
     runtimeOptions.trace = options.trace;
-    runtimeOptions.consoleLog = options.trace != &std::cout;
+    runtimeOptions.consoleLog = options.trace != &std::cout && !options.autoplay;
+    std::optional<ProblemsToConsole> problems;
+    if (options.autoplay && options.trace != &std::cout) problems.emplace();
     engine::Runtime runtime(runtimeOptions);
-    engine::Trace::Emit("run_started", {{"seed", options.seed},
-                                        {"frameTime", options.frameTime},
-                                        {"frames", options.frames},
-                                        {"scene", options.scene}});
+    engine::Trace::Emit("run_started",
+                        {{"seed", options.seed},
+                         {"frameTime", options.frameTime},
+                         {"frames", options.frames ? nlohmann::json(*options.frames) : nlohmann::json()},
+                         {"scene", options.scene}});
     try {
+        std::unique_ptr<FrameDriver> driver = DriverFor(options, runtime);
         runtime.GetScenes().LoadNow(options.scene);
-        runtime.RunFrames(options.frames, options.frameTime);
+        RunFrames(runtime, options, driver.get());
+    } catch (const InputScriptError& error) {
+        return Fail(error, 2);
     } catch (const engine::SceneNotFoundError& error) {
         return Fail(error, 2);
     } catch (const std::exception& error) {

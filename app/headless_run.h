@@ -1,6 +1,7 @@
 #pragma once
 // A run without a window: the frame loop at a fixed frame time with a seeded random
-// source, writing the trace of what happens.
+// source, writing the trace of what happens. Input comes from nobody, from a script of
+// pointer events, or from the player stand-in playing a number of attempts.
 
 #include <cstdint>
 #include <filesystem>
@@ -8,19 +9,26 @@
 #include <ostream>
 #include <string>
 
+#include "app/attempts_run.h"
+
 namespace midges_app {
 
 struct HeadlessOptions {
-    int frames = 600;
+    // Empty: no limit (an autoplay run ends with its attempts).
+    std::optional<int> frames = 600;
     uint64_t seed = 0;
     std::string scene = "InitScene";
     float frameTime = 1.0f / 60.0f;
     std::filesystem::path assetDirectory;
     std::filesystem::path dataDirectory;
     std::ostream* trace = nullptr;
+    // At most one of the two.
+    std::filesystem::path inputScript;
+    std::optional<AttemptsOptions> autoplay;
 };
 
-// Returns the process exit status.
+// Returns the process exit status: 0, 1 for a failed run, 2 for bad input (a scene that
+// does not exist, an input script that does not parse).
 int RunHeadless(const HeadlessOptions& options);
 
 }  // namespace midges_app

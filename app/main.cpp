@@ -1,7 +1,6 @@
 // midges: the game. Until the window arrives every run is headless and prints its trace.
 
 #include <CLI/CLI.hpp>
-
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -21,11 +20,14 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", std::string("midges ") + kVersion);
 
     midges_app::HeadlessOptions options;
+    int frames = 600;
     bool headless = false;
     std::string tracePath;
     std::string assets;
     app.add_flag("--headless", headless, "Run without a window at a fixed frame time");
-    app.add_option("--frames", options.frames, "Number of frames to run")->check(CLI::Range(0, 100000000));
+    CLI::Option* framesOption =
+        app.add_option("--frames", frames, "Number of frames to run (with --autoplay: at most)")
+            ->check(CLI::Range(0, 100000000));
     app.add_option("--seed", options.seed, "Seed of the random source");
     app.add_option("--scene", options.scene, "Scene to start in")->check([](const std::string& name) {
         return name.empty() ? std::string("scene name is empty") : std::string();
@@ -36,6 +38,25 @@ int main(int argc, char** argv) {
     app.add_option("--assets", assets, "Folder of the game's data files")->check(CLI::ExistingDirectory);
     std::string dataDirectory;
     app.add_option("--data-dir", dataDirectory, "Folder of the player's saved progress");
+
+    std::string inputScript;
+    CLI::Option* inputOption = app.add_option(
+        "--input", inputScript, "Play the pointer events of a script FILE (format: app/input_script.h)");
+    bool autoplay = false;
+    bool careless = false;
+    midges_app::AttemptsOptions attempts;
+    CLI::Option* autoplayOption =
+        app.add_flag("--autoplay", autoplay, "Let the player stand-in play, one line printed per attempt")
+            ->excludes(inputOption);
+    app.add_flag("--careless", careless, "The stand-in keeps to one side whatever lies there")
+        ->needs(autoplayOption);
+    app.add_option("--attempts", attempts.attempts, "Attempts the stand-in plays (default 1)")
+        ->check(CLI::Range(1, 1000000))
+        ->needs(autoplayOption);
+    app.add_option("--time-limit", attempts.timeLimitSeconds,
+                   "Seconds of game time after which an attempt counts as a timeout (default 180)")
+        ->check(CLI::Range(0.1, 100000.0))
+        ->needs(autoplayOption);
 
     bool progress = false;
     bool resetProgress = false;
@@ -61,9 +82,12 @@ int main(int argc, char** argv) {
         if (!assets.empty()) runtimeOptions.assetDirectory = assets;
         runtimeOptions.consoleLog = false;
         engine::Runtime runtime(runtimeOptions);
-        return resetProgress ? tarnel::ResetProgress(runtime, std::cout) : tarnel::PrintProgress(runtime, std::cout);
+        return resetProgress ? tarnel::ResetProgress(runtime, std::cout)
+                             : tarnel::PrintProgress(runtime, std::cout);
     }
     if (!headless) std::cerr << "midges: no window yet; running headless\n";
+    options.frames = autoplay && framesOption->count() == 0 ? std::nullopt : std::optional<int>(frames);
+    options.inputScript = inputScript;
     options.assetDirectory = assets;
     options.dataDirectory = dataDirectory;
     std::ofstream traceFile;
@@ -76,6 +100,13 @@ int main(int argc, char** argv) {
             return 2;
         }
         options.trace = &traceFile;
+    }
+    if (autoplay) {
+        attempts.style = careless ? midges_app::PlayStyle::Careless : midges_app::PlayStyle::Good;
+        attempts.seed = options.seed;
+        // The attempt lines stay out of a trace written to standard output.
+        attempts.report = options.trace == &std::cout ? &std::cerr : &std::cout;
+        options.autoplay = attempts;
     }
     return midges_app::RunHeadless(options);
 }

@@ -1,0 +1,168 @@
+#include "app/input_script.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <optional>
+#include <string_view>
+
+namespace midges_app {
+namespace {
+
+constexpr std::size_t kShownTokenLength = 40;
+
+// A token as it may appear in a one-line message: bytes outside printable ASCII escaped, and
+// cut short, so that a binary file gives a readable error.
+std::string Shown(std::string_view token) {
+    std::string out;
+    for (const char c : token.substr(0, kShownTokenLength)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f) {
+            out += c;
+        } else {
+            out += fmt::format("\\x{:02x}", byte);
+        }
+    }
+    if (token.size() > kShownTokenLength) out += "...";
+    return out;
+}
+
+std::vector<std::string_view> Fields(std::string_view line) {
+    if (const std::size_t comment = line.find('#'); comment != std::string_view::npos) {
+        line = line.substr(0, comment);
+    }
+    std::vector<std::string_view> fields;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        const std::size_t start = line.find_first_not_of(" \t\r", at);
+        if (start == std::string_view::npos) break;
+        std::size_t end = line.find_first_of(" \t\r", start);
+        if (end == std::string_view::npos) end = line.size();
+        fields.push_back(line.substr(start, end - start));
+        at = end;
+    }
+    return fields;
+}
+
+std::optional<ScriptEvent::Kind> KindNamed(std::string_view name) {
+    if (name == "press") return ScriptEvent::Kind::Press;
+    if (name == "move") return ScriptEvent::Kind::Move;
+    if (name == "release") return ScriptEvent::Kind::Release;
+    if (name == "click") return ScriptEvent::Kind::Click;
+    return std::nullopt;
+}
+
+class LineParser {
+public:
+    LineParser(const std::string& source, int line, std::vector<std::string_view> fields)
+        : _source(source), _line(line), _fields(std::move(fields)) {}
+
+    [[noreturn]] void Fail(std::string_view field, std::string_view what) const {
+        throw InputScriptError(
+            fmt::format("input script '{}' line {}, field '{}': {}", _source, _line, field, what));
+    }
+
+    std::string_view Field(std::size_t index, std::string_view name) const {
+        if (index >= _fields.size()) Fail(name, "missing");
+        return _fields[index];
+    }
+
+    int Frame(int previous) const {
+        const std::string_view text = Field(0, "frame");
+        int frame = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), frame);
+        if (error != std::errc() || end != text.data() + text.size() || frame < 1 ||
+            frame > kMaxScriptFrame) {
+            Fail("frame",
+                 fmt::format("'{}' is not a frame number from 1 to {}", Shown(text), kMaxScriptFrame));
+        }
+        if (frame < previous) {
+            Fail("frame", fmt::format("{} comes after frame {}; frames must not decrease", frame, previous));
+        }
+        return frame;
+    }
+
+    ScriptEvent::Kind Kind() const {
+        const std::string_view text = Field(1, "event");
+        const std::optional<ScriptEvent::Kind> kind = KindNamed(text);
+        if (!kind) Fail("event", fmt::format("'{}' is not press, move, release or click", Shown(text)));
+        return *kind;
+    }
+
+    float Coordinate(std::size_t index, std::string_view name) const {
+        const std::string_view text = Field(index, name);
+        float value = 0.0f;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+            Fail(name, fmt::format("'{}' is not a number of pixels", Shown(text)));
+        }
+        return value;
+    }
+
+    void NoMoreThan(std::size_t count) const {
+        if (_fields.size() <= count) return;
+        Fail(fmt::format("{}", count + 1),
+             fmt::format("unexpected '{}' after the event", Shown(_fields[count])));
+    }
+
+private:
+    const std::string& _source;
+    int _line;
+    std::vector<std::string_view> _fields;
+};
+
+}  // namespace
+
+std::string_view ToString(ScriptEvent::Kind kind) {
+    switch (kind) {
+        case ScriptEvent::Kind::Press:
+            return "press";
+        case ScriptEvent::Kind::Move:
+            return "move";
+        case ScriptEvent::Kind::Release:
+            return "release";
+        case ScriptEvent::Kind::Click:
+            return "click";
+    }
+    return "unknown";
+}
+
+std::vector<ScriptEvent> ParseInputScript(std::istream& in, const std::string& source) {
+    std::vector<ScriptEvent> events;
+    int lineNumber = 0;
+    int previousFrame = 1;
+    for (std::string text; std::getline(in, text);) {
+        ++lineNumber;
+        std::vector<std::string_view> fields = Fields(text);
+        if (fields.empty()) continue;
+        const LineParser line(source, lineNumber, std::move(fields));
+        ScriptEvent event;
+        event.line = lineNumber;
+        event.frame = line.Frame(previousFrame);
+        event.kind = line.Kind();
+        if (event.kind == ScriptEvent::Kind::Click) {
+            event.button = line.Field(2, "button");
+            line.NoMoreThan(3);
+        } else {
+            event.position = {line.Coordinate(2, "x"), line.Coordinate(3, "y")};
+            line.NoMoreThan(4);
+        }
+        previousFrame = event.frame;
+        events.push_back(std::move(event));
+    }
+    return events;
+}
+
+std::vector<ScriptEvent> LoadInputScript(const std::filesystem::path& file) {
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) {
+        throw InputScriptError(fmt::format("input script '{}' is a folder, not a file", file.string()));
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw InputScriptError(fmt::format("input script '{}' cannot be read", file.string()));
+    return ParseInputScript(in, file.string());
+}
+
+}  // namespace midges_app
