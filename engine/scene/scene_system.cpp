@@ -56,7 +56,7 @@ void SceneSystem::EndOfFrame() {
     }
 }
 
-void SceneSystem::Switch(const std::string& name) {
+void SceneSystem::Switch(std::string name) {
     const SceneFile& file = _assets.Scene(name);
     // A scene change is a moment when the player's progress must be on disk.
     Runtime::Current().SavePreferences();

@@ -52,7 +52,8 @@ public:
 
 private:
     void Prepare(std::string_view name);
-    void Switch(const std::string& name);
+    // By value: call-ins of the new scene may ask for the next load, which replaces _pendingName.
+    void Switch(std::string name);
 
     World& _world;
     Assets& _assets;

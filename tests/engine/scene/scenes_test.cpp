@@ -96,5 +96,19 @@ TEST_F(Scenes, ALaterRequestReplacesAnEarlierOne) {
     EXPECT_EQ(Loader().LoadCount(), 2);
 }
 
+struct AskForSecond : engine::Component {
+    void Awake() { engine::Runtime::Current().GetScenes().Load("Second"); }
+};
+
+TEST_F(Scenes, ALoadAskedForWhileASceneIsBuiltFollowsIt) {
+    engine::ComponentTypes::Of<AskForSecond>();
+    WriteAsset("scenes/Booting.json", R"({"objects": [{"components": [{"type": "AskForSecond"}]}]})");
+    Loader().LoadNow("Booting");
+    EXPECT_EQ(Loader().ActiveSceneName(), "Booting");
+    EXPECT_NE(TraceText().find(R"("event":"scene_loaded","frame":0,"name":"Booting")"), std::string::npos);
+    Frames(1);
+    EXPECT_EQ(Loader().ActiveSceneName(), "Second");
+}
+
 }  // namespace
 }  // namespace scene_tests

@@ -193,7 +193,8 @@ std::string ShippedAsset(const std::string& relative) {
 }
 
 TEST_F(BootTest, TheShippedStartUpSceneAndSettingsBootIntoTheGame) {
-    for (const char* relative : {"scenes/InitScene.json", "resources/TarnelSettings.json"}) {
+    for (const char* relative :
+         {"scenes/InitScene.json", "resources/TarnelSettings.json", "templates/framework/json_client.json"}) {
         const std::string text = ShippedAsset(relative);
         ASSERT_FALSE(text.empty()) << relative;
         WriteAsset(relative, text);
