@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
-#include <nlohmann/json.hpp>
+#include "support/runtime_fixture.h"
 
 namespace {
 
@@ -16,9 +17,10 @@ struct Outcome {
     std::string out;
 };
 
-// Runs the game with `arguments`; stderr is folded into the output.
-Outcome Midges(const std::string& arguments) {
-    const std::string command = std::string(MIDGES_BINARY) + " " + arguments + " 2>&1";
+// Runs the game with `arguments`; what is read is stdout with stderr folded in, unless
+// `streams` redirects them otherwise.
+Outcome Midges(const std::string& arguments, const char* streams = "2>&1") {
+    const std::string command = std::string(MIDGES_BINARY) + " " + arguments + " " + streams;
     FILE* pipe = ::popen(command.c_str(), "r");
     std::string out;
     std::array<char, 4096> buffer{};
@@ -37,8 +39,11 @@ TEST(Cli, HelpAndVersion) {
 }
 
 TEST(Cli, BadArgumentsGetOneLineAndStatusTwo) {
-    for (const char* arguments : {"--frames x", "--frames -3", "--no-such-flag", "--headless --scene NoSuchScene",
-                                  "--assets /no/such/folder"}) {
+    for (const char* arguments :
+         {"--frames x", "--frames -3", "--no-such-flag", "--headless --scene NoSuchScene",
+          "--assets /no/such/folder", "--headless --input /no/such/script.txt", "--headless --careless",
+          "--headless --attempts 3", "--headless --autoplay --attempts 0",
+          "--headless --autoplay --input /dev/null", "--headless --autoplay --time-limit 0"}) {
         const Outcome run = Midges(arguments);
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << arguments << ": " << run.out;
@@ -62,6 +67,23 @@ TEST(Cli, HeadlessRunPrintsItsTraceAsJsonLines) {
     }
     EXPECT_EQ(first, "run_started");
     EXPECT_EQ(last, "run_ended");
+}
+
+TEST(Cli, AutoplayWithTheTraceOnStandardOutputPrintsItsAttemptLinesOnStandardError) {
+    const testing_support::TempDir data;
+    const std::string arguments =
+        "--headless --autoplay --attempts 1 --seed 1 --trace - --data-dir " + data.Path().string();
+    const Outcome trace = Midges(arguments, "2>/dev/null");
+    ASSERT_EQ(trace.status, 0) << trace.out;
+    std::istringstream lines(trace.out);
+    int ended = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ended += nlohmann::json::parse(line)["event"] == "attempt_ended";  // nothing but JSON lines
+    }
+    EXPECT_EQ(ended, 1);
+    const Outcome report = Midges(arguments, "2>&1 >/dev/null");
+    EXPECT_EQ(report.out.rfind("attempt 1: level ", 0), 0u) << report.out;
+    EXPECT_EQ(std::count(report.out.begin(), report.out.end(), '\n'), 1) << report.out;
 }
 
 }  // namespace

@@ -1,0 +1,84 @@
+#include "app/input_script.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+using midges_app::InputScriptError;
+using midges_app::ParseInputScript;
+using midges_app::ScriptEvent;
+using Kind = ScriptEvent::Kind;
+
+std::vector<ScriptEvent> Parse(const std::string& text) {
+    std::istringstream in(text);
+    return ParseInputScript(in, "demo.txt");
+}
+
+TEST(InputScript, ReadsEveryKindOfEventAndSkipsCommentsAndBlankLines) {
+    const std::vector<ScriptEvent> events = Parse(
+        "# tap, drag and lift\n"
+        "\n"
+        "5 press 540 480\n"
+        "  6\tmove 550.5 -3   # off the bottom edge\n"
+        "6 release 550.5 -3\r\n"
+        "90 click ContinueButton\n");
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0].line, 3);
+    EXPECT_EQ(events[0].frame, 5);
+    EXPECT_EQ(events[0].kind, Kind::Press);
+    EXPECT_EQ(events[0].position, engine::Vector2(540.0f, 480.0f));
+    EXPECT_EQ(events[1].kind, Kind::Move);
+    EXPECT_EQ(events[1].position, engine::Vector2(550.5f, -3.0f));
+    EXPECT_EQ(events[2].kind, Kind::Release);
+    EXPECT_EQ(events[2].frame, 6);
+    EXPECT_EQ(events[3].kind, Kind::Click);
+    EXPECT_EQ(events[3].button, "ContinueButton");
+    EXPECT_TRUE(Parse("").empty());
+}
+
+TEST(InputScript, ErrorsNameTheFileTheLineAndTheField) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"x press 1 2", "line 1, field 'frame': 'x' is not a frame number from 1 to 100000000"},
+        {"0 press 1 2", "line 1, field 'frame': '0' is not a frame number"},
+        {"99999999999 press 1 2", "field 'frame': '99999999999' is not a frame number"},
+        {"+5 press 1 2", "field 'frame': '+5'"},
+        {"5", "line 1, field 'event': missing"},
+        {"5 tap 1 2", "field 'event': 'tap' is not press, move, release or click"},
+        {"5 press 1", "field 'y': missing"},
+        {"5 press abc 2", "field 'x': 'abc' is not a number of pixels"},
+        {"5 press 1 2px", "field 'y': '2px' is not a number of pixels"},
+        {"5 press nan 2", "field 'x': 'nan'"},
+        {"5 press 1e999 2", "field 'x': '1e999'"},
+        {"5 move 1 2 3", "field '5': unexpected '3' after the event"},
+        {"5 click", "field 'button': missing"},
+        {"5 click Continue Button", "field '4': unexpected 'Button'"},
+        {"9 press 1 2\n\n5 move 1 2",
+         "line 3, field 'frame': 5 comes after frame 9; frames must not decrease"},
+        {"5 press \x01\xff 2", "field 'x': '\\x01\\xff' is not a number"},
+    };
+    for (const Case& c : cases) {
+        try {
+            Parse(c.text);
+            ADD_FAILURE() << "no error for: " << c.text;
+        } catch (const InputScriptError& error) {
+            const std::string message = error.what();
+            EXPECT_EQ(message.rfind("input script 'demo.txt' line ", 0), 0u) << message;
+            EXPECT_NE(message.find(c.message), std::string::npos) << message;
+            EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+        }
+    }
+}
+
+TEST(InputScript, AFileThatCannotBeReadIsAnError) {
+    EXPECT_THROW(midges_app::LoadInputScript("/no/such/script.txt"), InputScriptError);
+    EXPECT_THROW(midges_app::LoadInputScript("/tmp"), InputScriptError);
+}
+
+}  // namespace
