@@ -21,10 +21,11 @@ protected:
     Analytics() { midges::RegisterAnalyticsTypes(); }
 
     AnalyticsManager& MakeManager(bool hideOnDevice = false, bool hideInEditor = false) {
-        WriteAsset("templates/analytics.json",
-                   fmt::format(R"({{"objects": [{{"name": "Analytics", "components": [{{"type": "AnalyticsManager",
+        WriteAsset(
+            "templates/analytics.json",
+            fmt::format(R"({{"objects": [{{"name": "Analytics", "components": [{{"type": "AnalyticsManager",
                        "HideLogsInEditor": {}, "HideLogsOnDevice": {}}}]}}]}})",
-                               hideInEditor, hideOnDevice));
+                        hideInEditor, hideOnDevice));
         engine::SceneObject& copy = World().Instantiate(Engine().GetAssets().Template("templates/analytics"));
         return *copy.GetComponent<AnalyticsManager>();
     }
@@ -42,17 +43,22 @@ protected:
 };
 
 nlohmann::json Progression(const char* status, const char* level) {
-    return {{"kind", "progression"}, {"status", status},   {"progression01", level}, {"progression02", nullptr},
-            {"progression03", nullptr}, {"score", nullptr}, {"customFields", nlohmann::json::object()}};
+    return {{"kind", "progression"},
+            {"status", status},
+            {"progression01", level},
+            {"progression02", nullptr},
+            {"progression03", nullptr},
+            {"score", nullptr},
+            {"customFields", nlohmann::json::object()}};
 }
 
 TEST_F(Analytics, TheManagerSendsTheGameStartWhenCreated) {
     MakeManager();
     ASSERT_EQ(AnalyticsSdk::SentEvents().size(), 1u);
     EXPECT_EQ(AnalyticsSdk::SentEvents()[0], (nlohmann::json{{"kind", "design"},
-                                                              {"eventId", "game_start"},
-                                                              {"value", nullptr},
-                                                              {"customFields", nlohmann::json::object()}}));
+                                                             {"eventId", "game_start"},
+                                                             {"value", nullptr},
+                                                             {"customFields", nlohmann::json::object()}}));
     EXPECT_EQ(LogLines(), (std::vector<std::string>{R"(***AnalyticsManager: Send event - "GameStart")"}));
 }
 
@@ -87,10 +93,11 @@ TEST_P(LevelEvents, HaveTheirWireFormLogLineAndEventLogLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Analytics, LevelEvents,
-    testing::Values(LevelEventCase{"start", 3, "level_3", R"(***AnalyticsManager: Send event - "LevelStart:level_3")"},
-                    LevelEventCase{"complete", 1, "level_1",
-                                   R"(***AnalyticsManager: Send event - "LevelComplete:level_1")"},
-                    LevelEventCase{"fail", 12, "level_12", R"(***AnalyticsManager: Send event - "LevelFail:level_12")"}));
+    testing::Values(
+        LevelEventCase{"start", 3, "level_3", R"(***AnalyticsManager: Send event - "LevelStart:level_3")"},
+        LevelEventCase{"complete", 1, "level_1",
+                       R"(***AnalyticsManager: Send event - "LevelComplete:level_1")"},
+        LevelEventCase{"fail", 12, "level_12", R"(***AnalyticsManager: Send event - "LevelFail:level_12")"}));
 
 TEST_F(Analytics, EventsAreTraced) {
     MakeManager().SendLevelFailEvent(12);
@@ -126,8 +133,10 @@ TEST_P(LogSuppression, HidesTheLinesButNeverTheEvents) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Analytics, LogSuppression,
-                         testing::Values(SuppressionCase{false, false, true}, SuppressionCase{true, false, false},
-                                         SuppressionCase{false, true, true}, SuppressionCase{true, true, false}));
+                         testing::Values(SuppressionCase{false, false, true},
+                                         SuppressionCase{true, false, false},
+                                         SuppressionCase{false, true, true},
+                                         SuppressionCase{true, true, false}));
 
 TEST_F(Analytics, ASecondManagerRemovesItselfAndSendsNothing) {
     AnalyticsManager& first = MakeManager();

@@ -150,6 +150,18 @@ TEST_F(BlockAttack, TheMidgesFlyToTheBlockAndDriftBackAfterwards) {
     EXPECT_LT(glm::length(survivor.Body()->LocalPosition()), 1e-4f) << "the body is back with its midge";
 }
 
+TEST_F(BlockAttack, ABlockWithoutSpotsIsAttackedAtItsCentreWithAnError) {
+    WriteAsset("templates/bare_wood.json", R"({"objects": [{"template": "templates/wood",
+        "components": [{"type": "Wood", "_pointsForMidges": []}]}]})");
+    Begin(8);
+    Wood& wood = *Place("templates/bare_wood", {0.0f, 0.0f, 3.0f}).GetComponent<Wood>();
+    wood.SetRandom(WoodRandom::Easy);
+    Contact(wood);
+    EXPECT_TRUE(log.Contains("has no points for midges; they attack its centre"));
+    RunFor(0.4f);
+    EXPECT_LT(glm::distance(MidgeAt(1).Body()->Position(), wood.GetTransform().Position()), 0.6f);
+}
+
 // A very low frame rate can carry the bite tween past the front of the list in one update:
 // that bite is the leader's, and the attempt is lost as with any swarm too small for the block.
 TEST_F(BlockAttack, ABiteThatJumpsPastTheFrontEatsTheLeaderAndLoses) {

@@ -52,7 +52,8 @@ TEST_F(GameContent, EveryLevelBuildsWithGatesBlocksAndNoComplaint) {
         for (const midges::GroupOfBlocks* row : rows) blocks += static_cast<int>(row->Woods().size());
         int minusGates = 0;
         for (const midges::Multy* gate : gates) minusGates += gate->isGrow ? 0 : 1;
-        EXPECT_GE(blocks + minusGates, previousBlocks + previousMinusGates) << "difficulty grows at level " << index;
+        EXPECT_GE(blocks + minusGates, previousBlocks + previousMinusGates)
+            << "difficulty grows at level " << index;
         previousBlocks = blocks;
         previousMinusGates = minusGates;
     }
@@ -64,7 +65,8 @@ TEST_F(GameContent, ARunWithoutSteeringEndsTheAttempt) {
     LoadShippedGame(0);
     Push(engine::InputEvent::Kind::PointerDown);
     Push(engine::InputEvent::Kind::PointerUp);
-    for (int frame = 0; frame < 60 * 60 && Game().GameState() != midges::GameState::GameOver; ++frame) Frames(1);
+    for (int frame = 0; frame < 60 * 60 && Game().GameState() != midges::GameState::GameOver; ++frame)
+        Frames(1);
     EXPECT_EQ(Game().GameState(), midges::GameState::GameOver);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
     EXPECT_FALSE(TraceEvents("gate_applied").empty());
