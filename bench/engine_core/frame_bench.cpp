@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "counting_allocator.h"
+#include "ratio_timer.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/world.h"
 
@@ -49,25 +50,18 @@ void BuildChain(engine::World& world, int count) {
     }
 }
 
-void BM_FrameLoop(benchmark::State& state) {
-    engine::Runtime runtime(QuietOptions());
-    BuildChain(runtime.GetWorld(), static_cast<int>(state.range(0)));
-    runtime.RunFrames(3);
-    const auto before = bench_support::CurrentAllocations();
-    for (auto _ : state) runtime.Frame(kDeltaTime);
-    const auto after = bench_support::CurrentAllocations();
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(after.allocations - before.allocations) / static_cast<double>(state.iterations());
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-
-void BM_HandWrittenLoop(benchmark::State& state) {
+// The real frame loop against the hand-written loop, timed in alternation in one run.
+void BM_FrameLoopVersusHandWritten(benchmark::State& state) {
     const auto n = static_cast<std::size_t>(state.range(0));
+    engine::Runtime runtime(QuietOptions());
+    BuildChain(runtime.GetWorld(), static_cast<int>(n));
+    runtime.RunFrames(3);
+
     std::vector<engine::Vector3> position(n), velocity(n, engine::Vector3(0.0f));
     std::vector<engine::Quaternion> rotation(n, engine::IdentityRotation());
     for (std::size_t i = 0; i < n; ++i) position[i] = {0.001f * static_cast<float>(i % 7), 0, -0.1f * static_cast<float>(i)};
     const engine::Vector3 goal{0, 0, 1000};
-    for (auto _ : state) {
+    auto handWritten = [&] {
         for (std::size_t i = 0; i < n; ++i) {
             const engine::Vector3 target = i == 0 ? goal : position[i - 1];
             const engine::Vector3 p = engine::SmoothDamp(position[i], target, velocity[i], kSmoothTime, kDeltaTime);
@@ -76,12 +70,22 @@ void BM_HandWrittenLoop(benchmark::State& state) {
             rotation[i] = engine::Slerp(rotation[i], look, kDeltaTime * kTurnRate);
         }
         benchmark::DoNotOptimize(position.data());
+        benchmark::DoNotOptimize(rotation.data());
         benchmark::ClobberMemory();
+    };
+
+    bench_support::RatioTimer timer;
+    const auto before = bench_support::CurrentAllocations();
+    for (auto _ : state) {
+        timer.Measured([&] { runtime.Frame(kDeltaTime); });
+        timer.Baseline(handWritten);
     }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    const auto after = bench_support::CurrentAllocations();
+    timer.Report(state, 1.0);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(after.allocations - before.allocations) / static_cast<double>(state.iterations());
 }
 
 }  // namespace
 
-BENCHMARK(BM_FrameLoop)->Arg(1000)->Arg(10000);
-BENCHMARK(BM_HandWrittenLoop)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_FrameLoopVersusHandWritten)->Arg(1000)->Arg(10000);

@@ -1,11 +1,12 @@
 // Instantiate + destroy of a template with one child and three components, against malloc +
-// free of the same blocks (two objects and three components of the same sizes).
+// free of the same blocks (two objects and three components of the same sizes), in one run.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 
 #include "counting_allocator.h"
+#include "ratio_timer.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/world.h"
 
@@ -51,34 +52,42 @@ engine::SceneObject& MakeTemplate(engine::World& world) {
     return root;
 }
 
-void BM_InstantiateDestroy(benchmark::State& state) {
+void BM_InstantiateDestroyVersusMalloc(benchmark::State& state) {
     engine::Runtime runtime(QuietOptions());
     engine::World& world = runtime.GetWorld();
     engine::SceneObject& prototype = MakeTemplate(world);
     for (int i = 0; i < 64; ++i) world.DestroyImmediate(world.Instantiate(prototype));  // warm the pools
-    const auto before = bench_support::CurrentAllocations();
-    for (auto _ : state) {
-        engine::SceneObject& copy = world.Instantiate(prototype);
-        benchmark::DoNotOptimize(&copy);
-        world.DestroyImmediate(copy);
-    }
-    const auto after = bench_support::CurrentAllocations();
-    state.counters["allocs_per_copy"] =
-        static_cast<double>(after.allocations - before.allocations) / static_cast<double>(state.iterations());
-}
 
-void BM_MallocFreeSameBlocks(benchmark::State& state) {
     const std::size_t sizes[] = {sizeof(engine::SceneObject), sizeof(engine::SceneObject), sizeof(Body), sizeof(Sensor),
                                  sizeof(Glow)};
-    void* blocks[5];
+    constexpr int kBatch = 256;
+    bench_support::RatioTimer timer;
+    const auto before = bench_support::CurrentAllocations();
+    uint64_t ours = 0;
     for (auto _ : state) {
-        for (int i = 0; i < 5; ++i) blocks[i] = std::malloc(sizes[i]);
-        benchmark::DoNotOptimize(blocks);
-        for (int i = 0; i < 5; ++i) std::free(blocks[i]);
+        const auto start = bench_support::CurrentAllocations().allocations;
+        timer.Measured([&] {
+            for (int i = 0; i < kBatch; ++i) {
+                engine::SceneObject& copy = world.Instantiate(prototype);
+                benchmark::DoNotOptimize(&copy);
+                world.DestroyImmediate(copy);
+            }
+        });
+        ours += bench_support::CurrentAllocations().allocations - start;
+        timer.Baseline([&] {
+            void* blocks[5];
+            for (int i = 0; i < kBatch; ++i) {
+                for (int b = 0; b < 5; ++b) blocks[b] = std::malloc(sizes[b]);
+                benchmark::DoNotOptimize(blocks);
+                for (int b = 0; b < 5; ++b) std::free(blocks[b]);
+            }
+        });
     }
+    (void)before;
+    timer.Report(state, kBatch);
+    state.counters["allocs_per_copy"] = static_cast<double>(ours) / static_cast<double>(state.iterations() * kBatch);
 }
 
 }  // namespace
 
-BENCHMARK(BM_InstantiateDestroy);
-BENCHMARK(BM_MallocFreeSameBlocks);
+BENCHMARK(BM_InstantiateDestroyVersusMalloc);

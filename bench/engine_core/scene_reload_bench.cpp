@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "counting_allocator.h"
+#include "ratio_timer.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/world.h"
 
@@ -47,20 +48,21 @@ engine::RuntimeOptions Options(const std::filesystem::path& assets) {
     return options;
 }
 
-void BM_SceneFirstLoad(benchmark::State& state) {
+// Each iteration: a fresh runtime's first load (file read and built), then one reload.
+void BM_SceneReloadVersusFirstLoad(benchmark::State& state) {
     engine::ComponentTypes::Of<Marker>();
     const auto assets = WriteSceneAssets();
+    bench_support::RatioTimer timer;
     for (auto _ : state) {
-        state.PauseTiming();
-        {
-            engine::Runtime runtime(Options(assets));
-            state.ResumeTiming();
+        engine::Runtime runtime(Options(assets));
+        auto load = [&] {
             runtime.GetScenes().LoadNow("Big");
             runtime.Frame(1.0f / 60.0f);
-            state.PauseTiming();
-        }
-        state.ResumeTiming();
+        };
+        timer.Baseline(load);
+        timer.Measured(load);
     }
+    timer.Report(state, 1.0);
     std::filesystem::remove_all(assets);
 }
 
@@ -86,5 +88,5 @@ void BM_SceneReload(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SceneFirstLoad)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneReloadVersusFirstLoad)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SceneReload)->Unit(benchmark::kMicrosecond);

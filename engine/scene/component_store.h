@@ -86,6 +86,7 @@ const ComponentType& ComponentTypes::Register() {
         if constexpr (CallIns::HasOnTriggerEnter<T>) type.onTriggerEnter = &CallIns::OnTriggerEnter<T>;
         if constexpr (CallIns::HasOnTriggerExit<T>) type.onTriggerExit = &CallIns::OnTriggerExit<T>;
         if constexpr (CallIns::HasOnClick<T>) type.onClick = &CallIns::OnClick<T>;
+        type.hasFrameCallIns = CallIns::HasUpdate<T> || CallIns::HasLateUpdate<T> || CallIns::HasFixedUpdate<T>;
     }
     if constexpr (DescribedComponent<T>) {
         TypeBuilder<T> builder(type);

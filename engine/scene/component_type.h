@@ -108,6 +108,9 @@ public:
     ContactHook onTriggerEnter = nullptr;
     ContactHook onTriggerExit = nullptr;
     Hook onClick = nullptr;
+    // Update, LateUpdate or FixedUpdate: a type with none of them and no Start has nothing
+    // to wait for before its first frame.
+    bool hasFrameCallIns = false;
 
 private:
     friend class ComponentTypes;

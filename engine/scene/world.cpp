@@ -86,6 +86,9 @@ void World::UpdateEnabledState(Component& component) {
     if (should == component._enabledState) return;
     component._enabledState = should;
     if (should) {
+        if (!component._started && component._type->start == nullptr && !component._type->hasFrameCallIns) {
+            component._started = true;
+        }
         component._ticking = component._started;
         if (!component._started) QueueStart(component);
         if (component._type->onEnable != nullptr) component._type->onEnable(component);
