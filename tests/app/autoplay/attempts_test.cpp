@@ -1,6 +1,7 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdio>
 #include <sstream>
 #include <string>
 
@@ -55,12 +56,19 @@ TEST_F(Attempts, ASecondRunOnTheSameDataContinuesWhereTheFirstStopped) {
     ASSERT_EQ(first.status, 0);
     const std::vector<std::string> lines = Lines(first.report);
     ASSERT_EQ(lines.size(), 2u);
-    const std::regex format(
-        R"(attempt (\d+): level (\d+), template (\d+), (won|lost), swarm (\d+), \d+\.\d\d s)");
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::smatch match;
-        ASSERT_TRUE(std::regex_match(lines[i], match, format)) << lines[i];
-        EXPECT_EQ(match[1], std::to_string(i + 1));
+        int attempt = 0, level = 0, templateIndex = 0, swarm = 0;
+        char result[16] = {};
+        double seconds = 0.0;
+        ASSERT_EQ(
+            std::sscanf(lines[i].c_str(), "attempt %d: level %d, template %d, %15[a-z], swarm %d, %lf s",
+                        &attempt, &level, &templateIndex, result, &swarm, &seconds),
+            6)
+            << lines[i];
+        EXPECT_EQ(attempt, static_cast<int>(i) + 1);
+        EXPECT_TRUE(std::string(result) == "won" || std::string(result) == "lost") << lines[i];
+        EXPECT_EQ(lines[i], fmt::format("attempt {}: level {}, template {}, {}, swarm {}, {:.2f} s", attempt,
+                                        level, templateIndex, result, swarm, seconds));
     }
     const auto last = first.Events("attempt_ended").back();
     const int next = last["level"].get<int>() + (last["result"] == "won" ? 1 : 0);
