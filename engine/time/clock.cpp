@@ -14,7 +14,7 @@ void Clock::BeginFrame(float unscaledDeltaTime) {
 
 bool Clock::TakeFixedStep() {
     // A small tolerance keeps float drift from dropping a step that is due.
-    if (_fixedTime + kFixedDeltaTime > _time + 1e-5f) {
+    if (_fixedTime + kFixedDeltaTime > _time + 1e-6) {
         _inFixedStep = false;
         return false;
     }

@@ -20,9 +20,9 @@ public:
     // Inside physics-step call-ins the frame time reads as the fixed step, as callers expect.
     float DeltaTime() const { return _inFixedStep ? kFixedDeltaTime : _deltaTime; }
     float UnscaledDeltaTime() const { return _unscaledDeltaTime; }
-    float Time() const { return _time; }
-    float UnscaledTime() const { return _unscaledTime; }
-    float FixedTime() const { return _fixedTime; }
+    float Time() const { return static_cast<float>(_time); }
+    float UnscaledTime() const { return static_cast<float>(_unscaledTime); }
+    float FixedTime() const { return static_cast<float>(_fixedTime); }
     float TimeScale() const { return _timeScale; }
     void SetTimeScale(float scale) { _timeScale = std::max(0.0f, scale); }
     int FrameCount() const { return _frameCount; }
@@ -32,9 +32,10 @@ public:
 private:
     float _deltaTime = 0;
     float _unscaledDeltaTime = 0;
-    float _time = 0;
-    float _unscaledTime = 0;
-    float _fixedTime = 0;
+    // Sums of many small steps: kept in double so long runs do not drift.
+    double _time = 0;
+    double _unscaledTime = 0;
+    double _fixedTime = 0;
     float _timeScale = 1;
     int _frameCount = 0;
     int _targetFrameRate = -1;

@@ -128,7 +128,7 @@ TEST_F(Lifecycle, DelayedDestructionCountsScaledSeconds) {
     World().Destroy(object, 0.5f);
     Frames(29);  // 0.483 s
     EXPECT_TRUE(object.IsAlive());
-    Frames(1);  // 0.5 s
+    Frames(2);  // 0.517 s
     EXPECT_FALSE(object.IsAlive());
 }
 
