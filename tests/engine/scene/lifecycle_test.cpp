@@ -124,12 +124,12 @@ TEST_F(Lifecycle, DestroyingAHierarchyDisablesAllThenDestroysAll) {
 }
 
 TEST_F(Lifecycle, DelayedDestructionCountsScaledSeconds) {
-    auto& object = World().CreateObject("o");
-    World().Destroy(object, 0.5f);
+    engine::Ref<engine::SceneObject> object = &World().CreateObject("o");
+    World().Destroy(*object, 0.5f);
     Frames(29);  // 0.483 s
-    EXPECT_TRUE(object.IsAlive());
+    EXPECT_TRUE(object);
     Frames(2);  // 0.517 s
-    EXPECT_FALSE(object.IsAlive());
+    EXPECT_FALSE(object);
 }
 
 TEST_F(Lifecycle, DestroyingTwiceIsHarmless) {
