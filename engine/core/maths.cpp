@@ -33,16 +33,36 @@ Vector3 EulerAngles(Quaternion q) {
     return degrees;
 }
 
+// Every midge computes one per frame: three square roots and no matrix type.
 Quaternion LookRotation(Vector3 forward, Vector3 up) {
-    const float length = glm::length(forward);
-    if (length < 1e-6f) return IdentityRotation();
-    const Vector3 f = forward / length;
+    const float lengthSquared = glm::dot(forward, forward);
+    if (lengthSquared < 1e-12f) return IdentityRotation();
+    const Vector3 f = forward / std::sqrt(lengthSquared);
     Vector3 right = glm::cross(up, f);
-    if (glm::length(right) < 1e-6f) right = glm::cross(std::abs(f.y) < 0.99f ? vectors::Up : vectors::Right, f);
-    right = glm::normalize(right);
+    float rightSquared = glm::dot(right, right);
+    if (rightSquared < 1e-12f) {
+        right = glm::cross(std::abs(f.y) < 0.99f ? vectors::Up : vectors::Right, f);
+        rightSquared = glm::dot(right, right);
+    }
+    right /= std::sqrt(rightSquared);
     const Vector3 u = glm::cross(f, right);
-    glm::mat3 basis(right, u, f);
-    return glm::normalize(glm::quat_cast(basis));
+
+    // The rotation of the basis (right, u, f) as columns.
+    const float trace = right.x + u.y + f.z;
+    if (trace > 0.0f) {
+        const float s = 0.5f / std::sqrt(trace + 1.0f);
+        return {0.25f / s, (u.z - f.y) * s, (f.x - right.z) * s, (right.y - u.x) * s};
+    }
+    if (right.x > u.y && right.x > f.z) {
+        const float s = 2.0f * std::sqrt(1.0f + right.x - u.y - f.z);
+        return {(u.z - f.y) / s, 0.25f * s, (u.x + right.y) / s, (f.x + right.z) / s};
+    }
+    if (u.y > f.z) {
+        const float s = 2.0f * std::sqrt(1.0f + u.y - right.x - f.z);
+        return {(f.x - right.z) / s, (u.x + right.y) / s, 0.25f * s, (f.y + u.z) / s};
+    }
+    const float s = 2.0f * std::sqrt(1.0f + f.z - right.x - u.y);
+    return {(right.y - u.x) / s, (f.x + right.z) / s, (f.y + u.z) / s, 0.25f * s};
 }
 
 Quaternion Slerp(Quaternion from, Quaternion to, float t) { return glm::slerp(from, to, Clamp01(t)); }

@@ -56,13 +56,24 @@ Vector3 Transform::LossyScale() const {
 }
 
 void Transform::SetPosition(Vector3 position) {
+    const bool rotationKnown = !_worldDirty;
     _localPosition = _parent == nullptr ? position : Vector3(_parent->WorldToLocal() * Vector4(position, 1.0f));
     MarkDirty();
+    // The new world position is known and the world rotation did not change: no recomputing.
+    if (rotationKnown) {
+        _worldPosition = position;
+        _worldDirty = false;
+    }
 }
 
 void Transform::SetRotation(Quaternion rotation) {
+    const bool positionKnown = !_worldDirty;
     _localRotation = _parent == nullptr ? rotation : glm::inverse(_parent->Rotation()) * rotation;
     MarkDirty();
+    if (positionKnown) {
+        _worldRotation = rotation;
+        _worldDirty = false;
+    }
 }
 
 void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
@@ -84,7 +95,14 @@ const Matrix4& Transform::LocalToWorld() const {
     return _worldMatrix;
 }
 
-Matrix4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+const Matrix4& Transform::WorldToLocal() const {
+    const Matrix4& forward = LocalToWorld();
+    if (_inverseDirty) {
+        _inverseMatrix = glm::inverse(forward);
+        _inverseDirty = false;
+    }
+    return _inverseMatrix;
+}
 
 Vector3 Transform::TransformPoint(Vector3 local) const { return Vector3(LocalToWorld() * Vector4(local, 1.0f)); }
 
@@ -147,6 +165,7 @@ Transform& Transform::Root() {
 void Transform::MarkDirty() {
     _worldDirty = true;
     _matrixDirty = true;
+    _inverseDirty = true;
     for (Transform* child : _children) {
         // A dirty child has only dirty descendants: cleaning any of them cleans it first.
         if (!child->_worldDirty) child->MarkDirty();

@@ -42,7 +42,9 @@ public:
     void Translate(Vector3 offset, bool worldSpace = false);
 
     const Matrix4& LocalToWorld() const;
-    Matrix4 WorldToLocal() const;
+    // Cached like LocalToWorld: children placed in world space under a still parent (a swarm
+    // under its holder) reuse one inverse.
+    const Matrix4& WorldToLocal() const;
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 TransformDirection(Vector3 local) const { return Rotation() * local; }
@@ -77,8 +79,10 @@ private:
     mutable Vector3 _worldPosition{0.0f};
     mutable Quaternion _worldRotation{1, 0, 0, 0};
     mutable Matrix4 _worldMatrix{1.0f};
+    mutable Matrix4 _inverseMatrix{1.0f};
     mutable bool _worldDirty = false;
     mutable bool _matrixDirty = false;
+    mutable bool _inverseDirty = false;
 };
 
 }  // namespace engine

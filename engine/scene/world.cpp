@@ -230,6 +230,7 @@ SceneObject& World::CopyOne(const SceneObject& root, int32_t scene, Transform* p
         copy._transform._localScale = from._localScale;
         copy._transform._worldDirty = true;
         copy._transform._matrixDirty = true;
+        copy._transform._inverseDirty = true;
         if (copyParent != nullptr) {
             copy._transform._parent = copyParent;
             copyParent->_children.push_back(&copy._transform);

@@ -72,6 +72,18 @@ TEST_F(Transforms, ReparentingTakesTheActiveStateAndSceneOfTheNewParent) {
 TEST_F(Transforms, LookRotationAndSmoothDamp) {
     ExpectNear(engine::LookRotation({1, 0, 0}) * engine::vectors::Forward, {1, 0, 0});
     ExpectNear(engine::LookRotation({0, 0, 0}) * engine::vectors::Forward, {0, 0, 1});
+    // Every branch of the basis-to-rotation step: forward along each axis and between them,
+    // with no roll (the right axis stays level).
+    for (const engine::Vector3 f : {engine::Vector3(0, 0, -1), engine::Vector3(-1, 0, 0), engine::Vector3(0, 1, 0),
+                                    engine::Vector3(0, -1, 0.01f), engine::Vector3(0.3f, -0.2f, -0.9f),
+                                    engine::Vector3(-0.7f, 0.1f, 0.2f)}) {
+        const engine::Quaternion q = engine::LookRotation(f);
+        ExpectNear(q * engine::vectors::Forward, glm::normalize(f));
+        EXPECT_NEAR(glm::length(q), 1.0f, 1e-5f);
+        if (std::abs(f.y) < 0.99f * glm::length(f)) {
+            EXPECT_NEAR((q * engine::vectors::Right).y, 0.0f, 1e-5f);
+        }
+    }
     engine::Vector3 velocity{0.0f};
     engine::Vector3 p{0.0f};
     for (int i = 0; i < 600; ++i) p = engine::SmoothDamp(p, {0, 0, 10}, velocity, 0.3f, 1.0f / 60.0f);
