@@ -176,7 +176,7 @@ void World::RefreshActiveInHierarchy(SceneObject& object) {
 // Children inactive by themselves keep their state and hide their own children.
 void World::MarkActive(SceneObject& object, bool active, std::vector<Ref<Component>>& components) {
     object._activeInHierarchy = active;
-    components.insert(components.end(), object._components.begin(), object._components.end());
+    for (Component* c : object._components) components.emplace_back(c);
     for (Transform* child : object._transform._children) {
         SceneObject& o = child->GetObject();
         if (o._activeSelf && o._activeInHierarchy != active) MarkActive(o, active, components);
