@@ -372,25 +372,53 @@ void World::DestroyImmediate(SceneObject& object) {
     auto objectsLease = _objectLists.Borrow();
     std::vector<SceneObject*>& objects = *objectsLease;
     Collect(object, objects);
-    auto componentsLease = _componentLists.Borrow();
-    std::vector<Ref<Component>>& components = *componentsLease;
-    for (SceneObject* o : objects) components.insert(components.end(), o->_components.begin(), o->_components.end());
+    if (!object.IsTemplate() && RunsCodeWhenDestroyed(objects)) {
+        DestroyWithCallIns(objects);
+        return;
+    }
+    // Nothing runs: no call-in can destroy part of the hierarchy first.
+    for (SceneObject* o : objects) {
+        for (Component* c : o->_components) {
+            c->_enabledState = false;
+            c->_ticking = false;
+        }
+    }
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) ReleaseObject(**it);
+}
 
-    if (!object.IsTemplate()) {
-        for (const Ref<Component>& ref : components) {
-            if (Component* c = ref.Get()) {
-                Deactivated(*c);
-                if (c->_enabledState && ref) {
-                    c->_enabledState = false;
-                    c->_ticking = false;
-                    if (c->_type->onDisable != nullptr) c->_type->onDisable(*c);
-                }
+bool World::RunsCodeWhenDestroyed(std::span<SceneObject* const> objects) const {
+    if (_observers.size() > 1) return true;  // only the routine stopper is known to be quiet
+    for (const SceneObject* o : objects) {
+        for (const Component* c : o->_components) {
+            const ComponentType& type = *c->_type;
+            if (c->_startedRoutines || (c->_enabledState && type.onDisable != nullptr) ||
+                (c->_awake && type.onDestroy != nullptr)) {
+                return true;
             }
         }
-        for (const Ref<Component>& ref : components) {
-            Component* c = ref.Get();
-            if (c != nullptr && c->_awake && c->_type->onDestroy != nullptr) c->_type->onDestroy(*c);
+    }
+    return false;
+}
+
+void World::DestroyWithCallIns(std::span<SceneObject* const> objects) {
+    auto componentsLease = _componentLists.Borrow();
+    std::vector<Ref<Component>>& components = *componentsLease;
+    for (SceneObject* o : objects) {
+        for (Component* c : o->_components) components.emplace_back(c);
+    }
+    for (const Ref<Component>& ref : components) {
+        if (Component* c = ref.Get()) {
+            Deactivated(*c);
+            if (c->_enabledState && ref) {
+                c->_enabledState = false;
+                c->_ticking = false;
+                if (c->_type->onDisable != nullptr) c->_type->onDisable(*c);
+            }
         }
+    }
+    for (const Ref<Component>& ref : components) {
+        Component* c = ref.Get();
+        if (c != nullptr && c->_awake && c->_type->onDestroy != nullptr) c->_type->onDestroy(*c);
     }
     // A call-in may have destroyed part of the hierarchy already; release what is left,
     // children before parents.

@@ -167,6 +167,8 @@ private:
     void QueueStart(Component& component);
     void Deactivated(Component& component);
     void Collect(SceneObject& object, std::vector<SceneObject*>& out);
+    bool RunsCodeWhenDestroyed(std::span<SceneObject* const> objects) const;
+    void DestroyWithCallIns(std::span<SceneObject* const> objects);
     void ReleaseObject(SceneObject& object);
     void ReleaseComponent(Component& component);
     void FreeComponent(Component& component);
