@@ -1,7 +1,7 @@
 #include "app/registration.h"
 
 #include "analytics/analytics_types.h"
-#include "engine/physics/colliders.h"
+#include "engine/physics/physics_types.h"
 #include "engine/render/render_types.h"
 #include "engine/scene/component_store.h"
 #include "engine/ui/ui_types.h"
@@ -16,10 +16,7 @@ namespace midges_app {
 void RegisterAllTypes() {
     engine::RegisterUiTypes();
     engine::RegisterRenderTypes();
-    // The physics module has no registration of its own.
-    engine::ComponentTypes::Of<engine::BoxCollider>();
-    engine::ComponentTypes::Of<engine::SphereCollider>();
-    engine::ComponentTypes::Of<engine::Rigidbody>();
+    engine::RegisterPhysicsTypes();
     tarnel::RegisterDataTypes();
     tarnel::RegisterFrameworkTypes();
     midges::RegisterGameTypes();

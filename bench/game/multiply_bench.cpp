@@ -11,6 +11,7 @@
 #include <string>
 
 #include "analytics/analytics_types.h"
+#include "engine/physics/physics_types.h"
 #include "engine/physics/colliders.h"
 #include "engine/render/render_types.h"
 #include "engine/runtime/runtime.h"
@@ -67,7 +68,7 @@ void BM_MultipleGateAgainstDirectInstantiate(benchmark::State& state) {
     midges::RegisterAnalyticsTypes();
     engine::RegisterUiTypes();
     engine::RegisterRenderTypes();
-    engine::ComponentTypes::Of<engine::SphereCollider>();
+    engine::RegisterPhysicsTypes();
     engine::ComponentTypes::Of<tarnel::InputController>();
     const std::filesystem::path assets = WriteAssets();
     engine::RuntimeOptions options;

@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "analytics/analytics_types.h"
+#include "engine/physics/physics_types.h"
 #include "engine/physics/colliders.h"
 #include "engine/render/render_types.h"
 #include "engine/runtime/runtime.h"
@@ -37,9 +38,7 @@ constexpr int kFrameLimit = 60 * 180;
 void RegisterTypes() {
     engine::RegisterUiTypes();
     engine::RegisterRenderTypes();
-    engine::ComponentTypes::Of<engine::BoxCollider>();
-    engine::ComponentTypes::Of<engine::SphereCollider>();
-    engine::ComponentTypes::Of<engine::Rigidbody>();
+    engine::RegisterPhysicsTypes();
     tarnel::RegisterFrameworkTypes();
     midges::RegisterGameTypes();
     midges::RegisterAnalyticsTypes();

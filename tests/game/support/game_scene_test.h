@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "analytics/analytics_types.h"
+#include "engine/physics/physics_types.h"
 #include "engine/physics/colliders.h"
 #include "engine/render/render_types.h"
 #include "engine/runtime/runtime.h"
@@ -43,8 +44,7 @@ inline void RegisterTypesForTests() {
     midges::RegisterAnalyticsTypes();
     engine::RegisterUiTypes();
     engine::RegisterRenderTypes();
-    engine::ComponentTypes::Of<engine::BoxCollider>();
-    engine::ComponentTypes::Of<engine::SphereCollider>();
+    engine::RegisterPhysicsTypes();
     engine::ComponentTypes::Of<tarnel::InputController>();
 }
 
