@@ -105,7 +105,8 @@ public:
     void StepAllPairs() {
         _bodies.clear();
         for (Collider& c : _colliders) {
-            const WorldShape shape = PlaceShape(c.desc.shape, c.desc.placement);
+            WorldShape shape;
+            PlaceShape(c.desc.shape, c.desc.placement, shape);
             const glm::vec3 motion = c.restartMotion ? glm::vec3{0.0f} : shape.center - c.lastCenter;
             _bodies.push_back({c.id.index, shape, motion, c.desc.trigger, c.desc.filter});
             c.lastCenter = shape.center;

@@ -37,35 +37,63 @@ Vector3 EulerAngles(Quaternion q) {
 Quaternion LookRotation(Vector3 forward, Vector3 up) {
     const float lengthSquared = glm::dot(forward, forward);
     if (lengthSquared < 1e-12f) return IdentityRotation();
-    const Vector3 f = forward / std::sqrt(lengthSquared);
-    Vector3 right = glm::cross(up, f);
+    // Both lengths come from the raw forward, so their roots run side by side, and each
+    // normalisation costs one reciprocal.
+    Vector3 right = glm::cross(up, forward);
     float rightSquared = glm::dot(right, right);
-    if (rightSquared < 1e-12f) {
-        right = glm::cross(std::abs(f.y) < 0.99f ? vectors::Up : vectors::Right, f);
+    if (rightSquared < 1e-12f * lengthSquared) {
+        right = glm::cross(std::abs(forward.y) < 0.99f * std::sqrt(lengthSquared) ? vectors::Up : vectors::Right, forward);
         rightSquared = glm::dot(right, right);
     }
-    right /= std::sqrt(rightSquared);
+    const Vector3 f = forward * (1.0f / std::sqrt(lengthSquared));
+    right *= 1.0f / std::sqrt(rightSquared);
     const Vector3 u = glm::cross(f, right);
 
     // The rotation of the basis (right, u, f) as columns.
     const float trace = right.x + u.y + f.z;
     if (trace > 0.0f) {
-        const float s = 0.5f / std::sqrt(trace + 1.0f);
-        return {0.25f / s, (u.z - f.y) * s, (f.x - right.z) * s, (right.y - u.x) * s};
+        const float r = std::sqrt(trace + 1.0f);
+        const float s = 0.5f / r;
+        return {0.5f * r, (u.z - f.y) * s, (f.x - right.z) * s, (right.y - u.x) * s};
     }
     if (right.x > u.y && right.x > f.z) {
         const float s = 2.0f * std::sqrt(1.0f + right.x - u.y - f.z);
-        return {(u.z - f.y) / s, 0.25f * s, (u.x + right.y) / s, (f.x + right.z) / s};
+        const float inverse = 1.0f / s;
+        return {(u.z - f.y) * inverse, 0.25f * s, (u.x + right.y) * inverse, (f.x + right.z) * inverse};
     }
     if (u.y > f.z) {
         const float s = 2.0f * std::sqrt(1.0f + u.y - right.x - f.z);
-        return {(f.x - right.z) / s, (u.x + right.y) / s, 0.25f * s, (f.y + u.z) / s};
+        const float inverse = 1.0f / s;
+        return {(f.x - right.z) * inverse, (u.x + right.y) * inverse, 0.25f * s, (f.y + u.z) * inverse};
     }
     const float s = 2.0f * std::sqrt(1.0f + f.z - right.x - u.y);
-    return {(right.y - u.x) / s, (f.x + right.z) / s, (f.y + u.z) / s, 0.25f * s};
+    const float inverse = 1.0f / s;
+    return {(right.y - u.x) * inverse, (f.x + right.z) * inverse, (f.y + u.z) * inverse, 0.25f * s};
 }
 
-Quaternion Slerp(Quaternion from, Quaternion to, float t) { return glm::slerp(from, to, Clamp01(t)); }
+Quaternion Slerp(Quaternion from, Quaternion to, float t) {
+    t = Clamp01(t);
+    float cosine = glm::dot(from, to);
+    // The short way round.
+    if (cosine < 0.0f) {
+        to = -to;
+        cosine = -cosine;
+    }
+    // Below a tenth of a degree per step the normalised lerp is exact to float precision, and
+    // spares the three sines a swarm would otherwise pay every frame.
+    if (cosine > 0.9999995f) {
+        const Quaternion q = from + t * (to - from);
+        return q * (1.0f / std::sqrt(glm::dot(q, q)));
+    }
+    // sin((1 - t)a) = sin a cos ta - cos a sin ta: one arc cosine and one sine-cosine pair.
+    const float angle = std::acos(cosine);
+    const float sine = std::sqrt(1.0f - cosine * cosine);
+    const float sineT = std::sin(t * angle);
+    const float cosineT = std::cos(t * angle);
+    const float weightTo = sineT / sine;
+    const float weightFrom = cosineT - cosine * weightTo;
+    return weightFrom * from + weightTo * to;
+}
 
 Vector3 Lerp(Vector3 from, Vector3 to, float t) { return from + (to - from) * Clamp01(t); }
 
@@ -98,8 +126,8 @@ Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smo
     const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
     Vector3 change = current - target;
     const float maxChange = maxSpeed * smoothTime;
-    const float changeLength = glm::length(change);
-    if (changeLength > maxChange) change *= maxChange / changeLength;
+    const float changeSquared = glm::dot(change, change);
+    if (changeSquared > maxChange * maxChange) change *= maxChange / std::sqrt(changeSquared);
     const Vector3 clampedTarget = current - change;
     const Vector3 temp = (velocity + omega * change) * deltaTime;
     velocity = (velocity - omega * temp) * decay;

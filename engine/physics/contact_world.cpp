@@ -149,7 +149,8 @@ void ContactWorld::PlaceColliders() {
     for (std::size_t i = 0; i < _slots.size(); ++i) {
         Slot& slot = _slots[i];
         if (!TakesPart(slot)) continue;
-        const WorldShape& shape = _shapes[i] = PlaceShape(slot.desc.shape, slot.desc.placement);
+        WorldShape& shape = _shapes[i];
+        PlaceShape(slot.desc.shape, slot.desc.placement, shape);
         const glm::vec3 motion = slot.restartMotion ? glm::vec3{0.0f} : shape.center - slot.lastCenter;
         slot.lastCenter = shape.center;
         slot.restartMotion = false;

@@ -48,27 +48,26 @@ struct Aabb {
     glm::vec3 max{0.0f};
 };
 
-// Inline: the world places thousands of shapes a step, and a call that returns this much by value
-// costs several times the placing itself.
-inline WorldShape PlaceShape(const ColliderShape& shape, const Placement& placement) {
+// Inline and in place: the world places thousands of shapes a step, and building a whole shape
+// to copy it costs several times the placing itself. A sphere leaves the box's fields as they were.
+inline void PlaceShape(const ColliderShape& shape, const Placement& placement, WorldShape& placed) {
     // Most colliders sit at their owner's origin; skipping the rotation then matters for swarms.
     const auto place = [&](glm::vec3 local) {
         if (local == glm::vec3{0.0f}) return placement.position;
         return placement.position + placement.rotation * (placement.scale * local);
     };
-    WorldShape placed;
     if (const auto* sphere = std::get_if<Sphere>(&shape)) {
         const glm::vec3 scale = glm::abs(placement.scale);
+        placed.kind = ShapeKind::Sphere;
         placed.center = place(sphere->center);
         placed.radius = std::abs(sphere->radius) * std::max({scale.x, scale.y, scale.z});
-        return placed;
+        return;
     }
     const Box& box = std::get<Box>(shape);
     placed.kind = ShapeKind::Box;
     placed.center = place(box.center);
     placed.halfExtents = glm::abs(box.size * placement.scale) * 0.5f;
     placed.axes = glm::mat3_cast(glm::normalize(placement.rotation));
-    return placed;
 }
 
 inline Aabb BoundsOf(const WorldShape& shape) {

@@ -52,12 +52,15 @@ Quaternion Transform::Rotation() const {
 }
 
 Vector3 Transform::LossyScale() const {
-    return _parent == nullptr ? _localScale : _parent->LossyScale() * _localScale;
+    EnsureWorld();
+    return _worldScale;
 }
 
 void Transform::SetPosition(Vector3 position) {
     const bool rotationKnown = !_worldDirty;
-    _localPosition = _parent == nullptr ? position : Vector3(_parent->WorldToLocal() * Vector4(position, 1.0f));
+    _localPosition = _parent == nullptr || _parent->PlacesAsWorld()
+                         ? position
+                         : Vector3(_parent->WorldToLocal() * Vector4(position, 1.0f));
     MarkDirty();
     // The new world position is known and the world rotation did not change: no recomputing.
     if (rotationKnown) {
@@ -68,7 +71,7 @@ void Transform::SetPosition(Vector3 position) {
 
 void Transform::SetRotation(Quaternion rotation) {
     const bool positionKnown = !_worldDirty;
-    _localRotation = _parent == nullptr ? rotation : glm::inverse(_parent->Rotation()) * rotation;
+    _localRotation = _parent == nullptr || _parent->PlacesAsWorld() ? rotation : _parent->InverseRotation() * rotation;
     MarkDirty();
     if (positionKnown) {
         _worldRotation = rotation;
@@ -77,8 +80,20 @@ void Transform::SetRotation(Quaternion rotation) {
 }
 
 void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
-    SetPosition(position);
-    SetRotation(rotation);
+    const bool scaleKnown = !_worldDirty;
+    if (_parent == nullptr || _parent->PlacesAsWorld()) {
+        _localPosition = position;
+        _localRotation = rotation;
+    } else {
+        _localPosition = Vector3(_parent->WorldToLocal() * Vector4(position, 1.0f));
+        _localRotation = _parent->InverseRotation() * rotation;
+    }
+    MarkDirty();
+    if (scaleKnown) {
+        _worldPosition = position;
+        _worldRotation = rotation;
+        _worldDirty = false;
+    }
 }
 
 void Transform::Translate(Vector3 offset, bool worldSpace) {
@@ -93,6 +108,25 @@ const Matrix4& Transform::LocalToWorld() const {
         _matrixDirty = false;
     }
     return _worldMatrix;
+}
+
+const Quaternion& Transform::InverseRotation() const {
+    const Quaternion rotation = Rotation();
+    if (_inverseRotationDirty) {
+        _inverseRotation = glm::inverse(rotation);
+        _inverseRotationDirty = false;
+    }
+    return _inverseRotation;
+}
+
+bool Transform::PlacesAsWorld() const {
+    if (_placesAsWorldDirty) {
+        EnsureWorld();
+        _placesAsWorld = _worldPosition == vectors::Zero && _worldRotation == IdentityRotation() &&
+                         _worldScale == vectors::One;
+        _placesAsWorldDirty = false;
+    }
+    return _placesAsWorld;
 }
 
 const Matrix4& Transform::WorldToLocal() const {
@@ -121,7 +155,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent != nullptr) parent->_children.push_back(this);
     if (worldPositionStays) {
         _localPosition = parent == nullptr ? worldPosition : Vector3(parent->WorldToLocal() * Vector4(worldPosition, 1));
-        _localRotation = parent == nullptr ? worldRotation : glm::inverse(parent->Rotation()) * worldRotation;
+        _localRotation = parent == nullptr ? worldRotation : parent->InverseRotation() * worldRotation;
         _localScale = parent == nullptr ? worldScale : worldScale / parent->LossyScale();
     }
     MarkDirty();
@@ -166,6 +200,8 @@ void Transform::MarkDirty() {
     _worldDirty = true;
     _matrixDirty = true;
     _inverseDirty = true;
+    _inverseRotationDirty = true;
+    _placesAsWorldDirty = true;
     for (Transform* child : _children) {
         // A dirty child has only dirty descendants: cleaning any of them cleans it first.
         if (!child->_worldDirty) child->MarkDirty();
@@ -174,12 +210,14 @@ void Transform::MarkDirty() {
 
 void Transform::EnsureWorld() const {
     if (!_worldDirty) return;
-    if (_parent == nullptr) {
+    if (_parent == nullptr || _parent->PlacesAsWorld()) {
         _worldPosition = _localPosition;
         _worldRotation = _localRotation;
+        _worldScale = _localScale;
     } else {
         _worldPosition = Vector3(_parent->LocalToWorld() * Vector4(_localPosition, 1.0f));
         _worldRotation = _parent->Rotation() * _localRotation;
+        _worldScale = _parent->_worldScale * _localScale;
     }
     _worldDirty = false;
 }

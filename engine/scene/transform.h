@@ -66,6 +66,10 @@ private:
 
     void MarkDirty();
     void EnsureWorld() const;
+    // Cached: every child set in world space under a still parent turns by it.
+    const Quaternion& InverseRotation() const;
+    // Children of a holder at the origin (a swarm's) keep their world values as local ones.
+    bool PlacesAsWorld() const;
     void DetachFromParent();
 
     SceneObject* _owner;
@@ -78,11 +82,16 @@ private:
 
     mutable Vector3 _worldPosition{0.0f};
     mutable Quaternion _worldRotation{1, 0, 0, 0};
+    mutable Vector3 _worldScale{1.0f};
+    mutable Quaternion _inverseRotation{1, 0, 0, 0};
     mutable Matrix4 _worldMatrix{1.0f};
     mutable Matrix4 _inverseMatrix{1.0f};
     mutable bool _worldDirty = false;
     mutable bool _matrixDirty = false;
     mutable bool _inverseDirty = false;
+    mutable bool _inverseRotationDirty = true;
+    mutable bool _placesAsWorld = true;
+    mutable bool _placesAsWorldDirty = true;
 };
 
 }  // namespace engine

@@ -63,9 +63,10 @@ void Midges::Update() {
     if (_isAttack) return;
 
     engine::Vector3 target;
+    float smoothTime = _moveSpeedTail;
     if (_isLeader) {
         target = swarm->FolowPointTransform()->Position();
-        Chase(target, _moveSpeedLeader, deltaTime);
+        smoothTime = _moveSpeedLeader;
     } else {
         const auto& list = swarm->Midges();
         const int previous = _midgesIndex - 1;
@@ -73,22 +74,21 @@ void Midges::Update() {
         const Midges* ahead = list[static_cast<std::size_t>(previous)].Get();
         if (ahead == nullptr) return;
         target = ahead->GetTransform().Position();
-        Chase(target, _moveSpeedTail, deltaTime);
     }
 
+    // Chase, then turn from the new position; both written at once, as a swarm does it every frame.
     engine::Transform& self = GetTransform();
-    const engine::Vector3 look = target - self.Position();
+    const engine::Vector3 position =
+        engine::SmoothDamp(self.Position(), target, _followMovementVelocity, smoothTime, deltaTime);
+    const engine::Vector3 look = target - position;
     // Standing on the target gives no direction: keep facing the way it faced.
-    if (glm::dot(look, look) <= 1e-12f) return;
-    _lookRotation = engine::LookRotation(glm::normalize(look), engine::vectors::Up);
-    self.SetRotation(
-        engine::Slerp(self.Rotation(), _lookRotation, engine::Clamp01(deltaTime * _speedRotate)));
-}
-
-void Midges::Chase(engine::Vector3 target, float smoothTime, float deltaTime) {
-    engine::Transform& self = GetTransform();
-    self.SetPosition(
-        engine::SmoothDamp(self.Position(), target, _followMovementVelocity, smoothTime, deltaTime));
+    if (glm::dot(look, look) <= 1e-12f) {
+        self.SetPosition(position);
+        return;
+    }
+    _lookRotation = engine::LookRotation(look, engine::vectors::Up);
+    self.SetPositionAndRotation(
+        position, engine::Slerp(self.Rotation(), _lookRotation, engine::Clamp01(deltaTime * _speedRotate)));
 }
 
 void Midges::OnTriggerEnter(engine::Collider& other) {

@@ -51,7 +51,6 @@ public:
     engine::Transform* Body() const;
 
 private:
-    void Chase(engine::Vector3 target, float smoothTime, float deltaTime);
 
     float _speedRotate = 0.0f;
     float _moveSpeedLeader = 0.0f;

@@ -83,7 +83,8 @@ public:
         _bodies.clear();
         for (ModelCollider& c : _colliders) {
             if (!c.desc.enabled) continue;
-            const WorldShape shape = PlaceShape(c.desc.shape, c.desc.placement);
+            WorldShape shape;
+            PlaceShape(c.desc.shape, c.desc.placement, shape);
             const glm::vec3 motion = c.restartMotion ? glm::vec3{0.0f} : shape.center - c.lastCenter;
             _bodies.push_back({c.id.index, shape, motion, c.desc.trigger, c.desc.filter});
             c.lastCenter = shape.center;

@@ -10,11 +10,15 @@ namespace engine {
 namespace {
 
 WorldShape SphereAt(glm::vec3 center, float radius) {
-    return PlaceShape(Sphere{{}, radius}, {.position = center});
+    WorldShape placed;
+    PlaceShape(Sphere{{}, radius}, {.position = center}, placed);
+    return placed;
 }
 
 WorldShape BoxAt(glm::vec3 center, glm::vec3 size, glm::quat rotation = {1.0f, 0.0f, 0.0f, 0.0f}) {
-    return PlaceShape(Box{{}, size}, {.position = center, .rotation = rotation});
+    WorldShape placed;
+    PlaceShape(Box{{}, size}, {.position = center, .rotation = rotation}, placed);
+    return placed;
 }
 
 glm::quat Turn(float degrees, glm::vec3 axis) {
@@ -136,10 +140,12 @@ INSTANTIATE_TEST_SUITE_P(Narrowphase, TestPairTable, ::testing::ValuesIn(PairCas
 
 TEST(PlaceShape, ScaleStretchesBoxesAndTakesTheLargestAxisForSpheres) {
     const Placement placement{.position = {1, 2, 3}, .scale = {2, -3, 0.5f}};
-    const WorldShape sphere = PlaceShape(Sphere{{1, 0, 0}, 0.5f}, placement);
+    WorldShape sphere;
+    PlaceShape(Sphere{{1, 0, 0}, 0.5f}, placement, sphere);
     EXPECT_FLOAT_EQ(sphere.radius, 1.5f);
     EXPECT_EQ(sphere.center, glm::vec3(3, 2, 3));
-    const WorldShape box = PlaceShape(Box{{0, 1, 0}, {1, 1, 2}}, placement);
+    WorldShape box;
+    PlaceShape(Box{{0, 1, 0}, {1, 1, 2}}, placement, box);
     EXPECT_EQ(box.halfExtents, glm::vec3(1, 1.5f, 0.5f));
     EXPECT_EQ(box.center, glm::vec3(1, -1, 3));
 }
