@@ -99,11 +99,35 @@ Vector3 Lerp(Vector3 from, Vector3 to, float t) { return from + (to - from) * Cl
 
 float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
 
+namespace {
+
+// The spring's factors for one smoothing time and frame time. A swarm steps thousands of springs
+// with the same two in a frame, so the last factors are kept (per thread) and their two
+// divisions skipped.
+struct SpringFactors {
+    float smoothTime = -1.0f;
+    float deltaTime = -1.0f;
+    float omega = 0.0f;
+    float decay = 0.0f;
+};
+
+const SpringFactors& FactorsFor(float smoothTime, float deltaTime) {
+    thread_local SpringFactors last;
+    if (last.smoothTime != smoothTime || last.deltaTime != deltaTime) {
+        const float omega = 2.0f / smoothTime;
+        const float x = omega * deltaTime;
+        last = {smoothTime, deltaTime, omega, 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x)};
+    }
+    return last;
+}
+
+}  // namespace
+
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime, float maxSpeed) {
     smoothTime = std::max(0.0001f, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * deltaTime;
-    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const SpringFactors& factors = FactorsFor(smoothTime, deltaTime);
+    const float omega = factors.omega;
+    const float decay = factors.decay;
     const float maxChange = maxSpeed * smoothTime;
     const float change = std::clamp(current - target, -maxChange, maxChange);
     const float clampedTarget = current - change;
@@ -121,9 +145,9 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime, float deltaTime,
                    float maxSpeed) {
     smoothTime = std::max(0.0001f, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * deltaTime;
-    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const SpringFactors& factors = FactorsFor(smoothTime, deltaTime);
+    const float omega = factors.omega;
+    const float decay = factors.decay;
     Vector3 change = current - target;
     const float maxChange = maxSpeed * smoothTime;
     const float changeSquared = glm::dot(change, change);

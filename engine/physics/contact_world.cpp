@@ -57,17 +57,8 @@ void ContactWorld::Remove(ColliderId id) {
     _membersChanged = true;
 }
 
-bool ContactWorld::Contains(ColliderId id) const {
-    return id.index < _slots.size() && _slots[id.index].state == SlotState::Live &&
-           _slots[id.index].generation == id.generation;
-}
-
 const ColliderDesc& ContactWorld::Collider(ColliderId id) const {
     return LiveSlot(id).desc;
-}
-
-void ContactWorld::SetPlacement(ColliderId id, const Placement& placement) {
-    LiveSlot(id).desc.placement = placement;
 }
 
 void ContactWorld::Teleport(ColliderId id, const Placement& placement) {
@@ -121,16 +112,17 @@ void ContactWorld::Partners(ColliderId id, std::vector<ColliderId>& partners) co
     }
 }
 
+void ContactWorld::ThrowNotLive(ColliderId id) {
+    throw std::invalid_argument(fmt::format(
+        "ContactWorld: collider {}:{} does not exist (removed, or not made by this world)", id.index, id.generation));
+}
+
 ContactWorld::Slot& ContactWorld::LiveSlot(ColliderId id) {
     return const_cast<Slot&>(std::as_const(*this).LiveSlot(id));
 }
 
 const ContactWorld::Slot& ContactWorld::LiveSlot(ColliderId id) const {
-    if (!Contains(id)) {
-        throw std::invalid_argument(
-            fmt::format("ContactWorld: collider {}:{} does not exist (removed, or not made by this world)",
-                        id.index, id.generation));
-    }
+    if (!Contains(id)) ThrowNotLive(id);
     return _slots[id.index];
 }
 

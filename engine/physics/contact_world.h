@@ -51,12 +51,19 @@ public:
     ColliderId Add(const ColliderDesc& desc);
     // The id is dead at once; the collider's Leave events come with the next Step().
     void Remove(ColliderId id);
-    bool Contains(ColliderId id) const;
+    bool Contains(ColliderId id) const {
+        return id.index < _slots.size() && _slots[id.index].state == SlotState::Live &&
+               _slots[id.index].generation == id.generation;
+    }
     // Valid until the next Add().
     const ColliderDesc& Collider(ColliderId id) const;
 
     // Moves the collider; the next Step() sweeps it from where it stood at the last one.
-    void SetPlacement(ColliderId id, const Placement& placement);
+    // Inline: every collider is placed every step.
+    void SetPlacement(ColliderId id, const Placement& placement) {
+        if (!Contains(id)) ThrowNotLive(id);
+        _slots[id.index].desc.placement = placement;
+    }
     // Puts the collider somewhere without passing through what lies between.
     void Teleport(ColliderId id, const Placement& placement);
     void SetShape(ColliderId id, const ColliderShape& shape);
@@ -82,6 +89,7 @@ private:
         glm::vec3 lastCenter{0.0f};  // the shape's center at the last Step() it took part in
     };
 
+    [[noreturn]] static void ThrowNotLive(ColliderId id);
     Slot& LiveSlot(ColliderId id);
     const Slot& LiveSlot(ColliderId id) const;
     bool TakesPart(const Slot& slot) const { return slot.state == SlotState::Live && slot.desc.enabled; }

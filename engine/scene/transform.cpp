@@ -41,21 +41,6 @@ void Transform::SetLocalPositionAndRotation(Vector3 position, Quaternion rotatio
     MarkDirty();
 }
 
-Vector3 Transform::Position() const {
-    EnsureWorld();
-    return _worldPosition;
-}
-
-Quaternion Transform::Rotation() const {
-    EnsureWorld();
-    return _worldRotation;
-}
-
-Vector3 Transform::LossyScale() const {
-    EnsureWorld();
-    return _worldScale;
-}
-
 void Transform::SetPosition(Vector3 position) {
     const bool rotationKnown = !_worldDirty;
     _localPosition = _parent == nullptr || _parent->PlacesAsWorld()
@@ -208,8 +193,7 @@ void Transform::MarkDirty() {
     }
 }
 
-void Transform::EnsureWorld() const {
-    if (!_worldDirty) return;
+void Transform::RecomputeWorld() const {
     if (_parent == nullptr || _parent->PlacesAsWorld()) {
         _worldPosition = _localPosition;
         _worldRotation = _localRotation;

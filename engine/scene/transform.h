@@ -26,9 +26,18 @@ public:
     void SetLocalScale(Vector3 scale);
     void SetLocalPositionAndRotation(Vector3 position, Quaternion rotation);
 
-    Vector3 Position() const;
-    Quaternion Rotation() const;
-    Vector3 LossyScale() const;
+    Vector3 Position() const {
+        EnsureWorld();
+        return _worldPosition;
+    }
+    Quaternion Rotation() const {
+        EnsureWorld();
+        return _worldRotation;
+    }
+    Vector3 LossyScale() const {
+        EnsureWorld();
+        return _worldScale;
+    }
     void SetPosition(Vector3 position);
     void SetRotation(Quaternion rotation);
     void SetPositionAndRotation(Vector3 position, Quaternion rotation);
@@ -65,7 +74,10 @@ private:
     friend class World;
 
     void MarkDirty();
-    void EnsureWorld() const;
+    void EnsureWorld() const {
+        if (_worldDirty) RecomputeWorld();
+    }
+    void RecomputeWorld() const;
     // Cached: every child set in world space under a still parent turns by it.
     const Quaternion& InverseRotation() const;
     // Children of a holder at the origin (a swarm's) keep their world values as local ones.
