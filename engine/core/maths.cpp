@@ -79,11 +79,15 @@ Quaternion Slerp(Quaternion from, Quaternion to, float t) {
         to = -to;
         cosine = -cosine;
     }
-    // Below a tenth of a degree per step the normalised lerp is exact to float precision, and
-    // spares the three sines a swarm would otherwise pay every frame.
+    // Below a tenth of a degree the normalised lerp is exact to float precision, and spares the
+    // three sines a swarm would otherwise pay every frame. Between unit rotations its length is
+    // then within 1e-6 of one, where one Newton step from one normalises as exactly as a square
+    // root would, and sooner.
     if (cosine > 0.9999995f) {
         const Quaternion q = from + t * (to - from);
-        return q * (1.0f / std::sqrt(glm::dot(q, q)));
+        const float lengthSquared = glm::dot(q, q);
+        if (std::abs(lengthSquared - 1.0f) < 1e-5f) return q * (1.5f - 0.5f * lengthSquared);
+        return q * (1.0f / std::sqrt(lengthSquared));
     }
     // sin((1 - t)a) = sin a cos ta - cos a sin ta: one arc cosine and one sine-cosine pair.
     const float angle = std::acos(cosine);

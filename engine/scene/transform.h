@@ -84,6 +84,13 @@ private:
     bool PlacesAsWorld() const;
     void DetachFromParent();
 
+    // What a frame reads and writes comes first, within two cache lines; the matrices last.
+    mutable bool _worldDirty = false;
+    mutable bool _matrixDirty = false;
+    mutable bool _inverseDirty = false;
+    mutable bool _inverseRotationDirty = true;
+    mutable bool _placesAsWorld = true;
+    mutable bool _placesAsWorldDirty = true;
     SceneObject* _owner;
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
@@ -98,12 +105,6 @@ private:
     mutable Quaternion _inverseRotation{1, 0, 0, 0};
     mutable Matrix4 _worldMatrix{1.0f};
     mutable Matrix4 _inverseMatrix{1.0f};
-    mutable bool _worldDirty = false;
-    mutable bool _matrixDirty = false;
-    mutable bool _inverseDirty = false;
-    mutable bool _inverseRotationDirty = true;
-    mutable bool _placesAsWorld = true;
-    mutable bool _placesAsWorldDirty = true;
 };
 
 }  // namespace engine

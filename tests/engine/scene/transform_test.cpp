@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/scene/world.h"
 #include "support/runtime_fixture.h"
 
@@ -93,6 +95,52 @@ TEST_F(Transforms, LookRotationAndSmoothDamp) {
     q = engine::SmoothDamp(q, {0, 0, 10}, velocity, 0.3f, 0.3f);
     EXPECT_GT(q.z, 5.0f) << "about the smoothing time closes most of the gap";
     EXPECT_LT(q.z, 10.0f);
+}
+
+TEST_F(Transforms, SlerpFollowsTheShorterArcAndStaysUnit) {
+    const engine::Quaternion start = engine::EulerRotation({10, 20, 30});
+    struct Case {
+        const char* name;
+        engine::Quaternion to;
+        float t;
+    };
+    const Case cases[] = {
+        {"a hundredth of a degree away", start * engine::EulerRotation({0, 0.01f, 0}), 0.13f},
+        {"a few degrees away", start * engine::EulerRotation({3, 0, 2}), 0.5f},
+        {"nearly opposite", start * engine::EulerRotation({0, 170, 0}), 0.25f},
+        {"the same rotation negated", -(start * engine::EulerRotation({0, 40, 0})), 0.75f},
+        {"past the end", start * engine::EulerRotation({0, 60, 0}), 1.7f},
+        {"before the start", start * engine::EulerRotation({0, 60, 0}), -0.3f},
+    };
+    for (const Case& c : cases) {
+        const engine::Quaternion q = engine::Slerp(start, c.to, c.t);
+        const engine::Quaternion expected = glm::slerp(start, c.to, std::clamp(c.t, 0.0f, 1.0f));
+        EXPECT_NEAR(glm::length(q), 1.0f, 1e-6f) << c.name;
+        EXPECT_NEAR(std::abs(glm::dot(q, expected)), 1.0f, 1e-6f) << c.name;
+    }
+    // Rotations that are not unit still come out unit.
+    const engine::Quaternion q = engine::Slerp(start * 2.0f, start * 2.0f, 0.5f);
+    EXPECT_NEAR(glm::length(q), 1.0f, 1e-6f);
+    EXPECT_NEAR(glm::dot(q, start), 1.0f, 1e-6f);
+}
+
+TEST_F(Transforms, SpringsWithOtherSmoothingTimesDoNotDisturbEachOther) {
+    const auto alone = [](float smoothTime) {
+        engine::Vector3 velocity{0.0f};
+        engine::Vector3 p{0.0f};
+        for (int i = 0; i < 30; ++i) p = engine::SmoothDamp(p, {0, 0, 10}, velocity, smoothTime, 1.0f / 60.0f);
+        return p;
+    };
+    engine::Vector3 fast{0.0f};
+    engine::Vector3 slow{0.0f};
+    engine::Vector3 fastVelocity{0.0f};
+    engine::Vector3 slowVelocity{0.0f};
+    for (int i = 0; i < 30; ++i) {
+        fast = engine::SmoothDamp(fast, {0, 0, 10}, fastVelocity, 0.1f, 1.0f / 60.0f);
+        slow = engine::SmoothDamp(slow, {0, 0, 10}, slowVelocity, 0.5f, 1.0f / 60.0f);
+    }
+    EXPECT_EQ(fast, alone(0.1f));
+    EXPECT_EQ(slow, alone(0.5f));
 }
 
 }  // namespace
