@@ -50,7 +50,7 @@ void Transform::SetPosition(Vector3 position) {
     // The new world position is known and the world rotation did not change: no recomputing.
     if (rotationKnown) {
         _worldPosition = position;
-        _worldDirty = false;
+        MarkWorldKnown();
     }
 }
 
@@ -60,7 +60,7 @@ void Transform::SetRotation(Quaternion rotation) {
     MarkDirty();
     if (positionKnown) {
         _worldRotation = rotation;
-        _worldDirty = false;
+        MarkWorldKnown();
     }
 }
 
@@ -77,7 +77,7 @@ void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
     if (scaleKnown) {
         _worldPosition = position;
         _worldRotation = rotation;
-        _worldDirty = false;
+        MarkWorldKnown();
     }
 }
 
@@ -187,10 +187,14 @@ void Transform::MarkDirty() {
     _inverseDirty = true;
     _inverseRotationDirty = true;
     _placesAsWorldDirty = true;
+    // Children nobody read since the last change need no visit: a swarm's midges move every
+    // frame, and headless nothing reads their bodies.
+    if (_childrenDirty) return;
     for (Transform* child : _children) {
         // A dirty child has only dirty descendants: cleaning any of them cleans it first.
         if (!child->_worldDirty) child->MarkDirty();
     }
+    _childrenDirty = true;
 }
 
 void Transform::RecomputeWorld() const {
@@ -203,7 +207,12 @@ void Transform::RecomputeWorld() const {
         _worldRotation = _parent->Rotation() * _localRotation;
         _worldScale = _parent->_worldScale * _localScale;
     }
+    MarkWorldKnown();
+}
+
+void Transform::MarkWorldKnown() const {
     _worldDirty = false;
+    if (_parent != nullptr) _parent->_childrenDirty = false;
 }
 
 void Transform::DetachFromParent() {

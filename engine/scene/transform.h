@@ -78,6 +78,7 @@ private:
         if (_worldDirty) RecomputeWorld();
     }
     void RecomputeWorld() const;
+    void MarkWorldKnown() const;
     // Cached: every child set in world space under a still parent turns by it.
     const Quaternion& InverseRotation() const;
     // Children of a holder at the origin (a swarm's) keep their world values as local ones.
@@ -91,6 +92,7 @@ private:
     mutable bool _inverseRotationDirty = true;
     mutable bool _placesAsWorld = true;
     mutable bool _placesAsWorldDirty = true;
+    mutable bool _childrenDirty = false;  // every child is world-dirty: marking need not visit them
     SceneObject* _owner;
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;

@@ -97,6 +97,30 @@ TEST_F(Transforms, LookRotationAndSmoothDamp) {
     EXPECT_LT(q.z, 10.0f);
 }
 
+TEST_F(Transforms, ChildrenFollowEveryMoveWhetherOrNotTheyWereReadBetween) {
+    auto& parent = World().CreateObject("parent").GetTransform();
+    auto& child = World().CreateObject("child").GetTransform();
+    auto& grandchild = World().CreateObject("grandchild").GetTransform();
+    child.SetParent(&parent);
+    grandchild.SetParent(&child);
+    grandchild.SetLocalPosition({0, 0, 1});
+    parent.SetPosition({1, 0, 0});
+    parent.SetPosition({2, 0, 0});  // nothing read the children in between
+    ExpectNear(grandchild.Position(), {2, 0, 1});
+    parent.SetPosition({3, 0, 0});
+    ExpectNear(grandchild.Position(), {3, 0, 1});
+    child.SetLocalPosition({0, 1, 0});  // a child moved on its own while the parent's move is unread
+    parent.SetPositionAndRotation({4, 0, 0}, engine::IdentityRotation());
+    ExpectNear(grandchild.Position(), {4, 1, 1});
+    // A newcomer joins children that were all left unread.
+    auto& late = World().CreateObject("late").GetTransform();
+    late.SetParent(&parent, false);
+    ExpectNear(late.Position(), {4, 0, 0});
+    parent.SetPosition({5, 0, 0});
+    ExpectNear(late.Position(), {5, 0, 0});
+    ExpectNear(grandchild.Position(), {5, 1, 1});
+}
+
 TEST_F(Transforms, SlerpFollowsTheShorterArcAndStaysUnit) {
     const engine::Quaternion start = engine::EulerRotation({10, 20, 30});
     struct Case {
