@@ -45,9 +45,13 @@ Quaternion LookRotation(Vector3 forward, Vector3 up) {
         right = glm::cross(std::abs(forward.y) < 0.99f * std::sqrt(lengthSquared) ? vectors::Up : vectors::Right, forward);
         rightSquared = glm::dot(right, right);
     }
-    const Vector3 f = forward * (1.0f / std::sqrt(lengthSquared));
-    right *= 1.0f / std::sqrt(rightSquared);
-    const Vector3 u = glm::cross(f, right);
+    // The up axis too is built from the raw vectors while the roots are under way.
+    const Vector3 rawUp = glm::cross(forward, right);
+    const float inverseLength = 1.0f / std::sqrt(lengthSquared);
+    const float inverseRight = 1.0f / std::sqrt(rightSquared);
+    const Vector3 f = forward * inverseLength;
+    const Vector3 u = rawUp * (inverseLength * inverseRight);
+    right *= inverseRight;
 
     // The rotation of the basis (right, u, f) as columns.
     const float trace = right.x + u.y + f.z;

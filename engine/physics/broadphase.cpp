@@ -39,23 +39,29 @@ void Broadphase::SetMembers(std::span<const std::uint32_t> groupBySlot) {
 
 void Broadphase::Update(std::span<const Aabb> boundsBySlot) {
     for (Group& group : _groups) {
+        bool sorted = true;
+        float last = -std::numeric_limits<float>::infinity();
         for (Entry& e : group.entries) {
             const Aabb& box = boundsBySlot[e.slot];
             e = Entry{box.min.z, box.max.z, box.min.x, box.max.x, box.min.y, box.max.y, e.slot};
             // A NaN key would break the sort's ordering (and std::sort with it); such a collider
             // goes to the far end, where its NaN bounds meet nothing.
             if (std::isnan(e.minZ)) e.minZ = std::numeric_limits<float>::infinity();
+            sorted = sorted && last <= e.minZ;
+            last = e.minZ;
         }
-        Sort(group.entries);
+        if (!sorted) Sort(group.entries);
     }
 }
 
-// Insertion sort, which is linear on the nearly sorted order of a running swarm; a list that
-// was shuffled (a level just built, a swarm teleported) gives up early and is sorted outright.
+// Insertion sort, which is linear on the nearly sorted order of a running swarm (about one entry
+// in a hundred moves per step); a list that was shuffled (a level just built, a swarm teleported)
+// gives up early and is sorted outright.
 void Broadphase::Sort(std::vector<Entry>& entries) {
     const std::size_t budget = 8 * entries.size() + 64;
     std::size_t moves = 0;
     for (std::size_t i = 1; i < entries.size(); ++i) {
+        if (entries[i - 1].minZ <= entries[i].minZ) continue;
         const Entry moving = entries[i];
         std::size_t j = i;
         for (; j > 0 && entries[j - 1].minZ > moving.minZ; --j) entries[j] = entries[j - 1];
