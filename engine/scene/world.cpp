@@ -190,13 +190,15 @@ inline bool World::SwitchQuietly(Component& component, bool active) {
 // may destroy any component or change the hierarchy: from there on the components are only
 // collected, as handles, and switched afterwards.
 void World::SwitchComponents(SceneObject& object, bool active, Switching& walk) {
-    for (Component* c : object._components) {
-        if (walk.firstCallIn != nullptr) {
-            if (!walk.rest) walk.rest.emplace(_componentLists);
-            (*walk.rest)->emplace_back(c);
-        } else if (!SwitchQuietly(*c, active)) {
-            walk.firstCallIn = c;
-        }
+    const std::span<Component* const> components = object._components;
+    std::size_t i = 0;
+    if (walk.firstCallIn == nullptr) {
+        while (i < components.size() && SwitchQuietly(*components[i], active)) ++i;
+        if (i < components.size()) walk.firstCallIn = components[i++];
+    }
+    for (; i < components.size(); ++i) {
+        if (!walk.rest) walk.rest.emplace(_componentLists);
+        (*walk.rest)->emplace_back(components[i]);
     }
     for (Transform* child : object._transform._children) {
         SceneObject& o = child->GetObject();
