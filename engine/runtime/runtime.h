@@ -107,6 +107,7 @@ private:
         void OnDeactivated(Component& component) override {
             if (component.HasStartedRoutines()) _routines.StopAll(&component);
         }
+        bool HearsOnlyRoutineOwners() const override { return true; }
 
     private:
         Routines& _routines;

@@ -1,7 +1,6 @@
 #include "engine/scene/world.h"
 
 #include <algorithm>
-#include <array>
 #include <stdexcept>
 
 #include "engine/scene/contexts.h"
@@ -82,20 +81,24 @@ void World::Awaken(Component& component) {
 }
 
 void World::UpdateEnabledState(Component& component) {
-    const bool should = component._awake && component._enabled && component._object->_activeInHierarchy;
+    const bool should = ShouldBeEnabled(component);
     if (should == component._enabledState) return;
-    component._enabledState = should;
-    if (should) {
-        if (!component._started && component._type->start == nullptr && !component._type->hasFrameCallIns) {
-            component._started = true;
-        }
-        component._ticking = component._started;
-        if (!component._started) QueueStart(component);
-        if (component._type->onEnable != nullptr) component._type->onEnable(component);
-    } else {
+    SetEnabledState(component, should);
+    const ComponentType::Hook callIn = should ? component._type->onEnable : component._type->onDisable;
+    if (callIn != nullptr) callIn(component);
+}
+
+inline void World::SetEnabledState(Component& component, bool enabled) {
+    component._enabledState = enabled;
+    if (!enabled) {
         component._ticking = false;
-        if (component._type->onDisable != nullptr) component._type->onDisable(component);
+        return;
     }
+    if (!component._started && component._type->start == nullptr && !component._type->hasFrameCallIns) {
+        component._started = true;
+    }
+    component._ticking = component._started;
+    if (!component._started) QueueStart(component);
 }
 
 void World::QueueStart(Component& component) {
@@ -153,47 +156,68 @@ void World::RefreshActiveInHierarchy(SceneObject& object) {
     const Transform* parent = object._transform.Parent();
     const bool state = object._activeSelf && (parent == nullptr || parent->GetObject()._activeInHierarchy);
     if (state == object._activeInHierarchy) return;
-
-    // A leaf with a few components (a pooled copy, a midge body) is the common case.
-    constexpr std::size_t kLeafComponents = 8;
-    if (object._transform._children.empty() && object._components.size() <= kLeafComponents) {
-        object._activeInHierarchy = state;
-        if (object.IsTemplate()) return;
-        std::array<Ref<Component>, kLeafComponents> components;
-        const std::size_t count = object._components.size();
-        std::copy_n(object._components.begin(), count, components.begin());
-        ChangeActiveState(std::span(components.data(), count), state);
-        return;
-    }
-
     // Flags first for the whole hierarchy, so call-ins see a consistent tree.
-    auto components = _componentLists.Borrow();
-    MarkActive(object, state, *components);
+    MarkActive(object, state);
     if (object.IsTemplate()) return;
-    ChangeActiveState(*components, state);
+    Switching walk;
+    SwitchComponents(object, state, walk);
+    if (walk.firstCallIn == nullptr) return;
+    SwitchWithCallIns(walk.firstCallIn, state);
+    if (walk.rest) {
+        for (const Ref<Component>& ref : **walk.rest) SwitchWithCallIns(ref, state);
+    }
 }
 
 // Children inactive by themselves keep their state and hide their own children.
-void World::MarkActive(SceneObject& object, bool active, std::vector<Ref<Component>>& components) {
+void World::MarkActive(SceneObject& object, bool active) {
     object._activeInHierarchy = active;
-    for (Component* c : object._components) components.emplace_back(c);
     for (Transform* child : object._transform._children) {
         SceneObject& o = child->GetObject();
-        if (o._activeSelf && o._activeInHierarchy != active) MarkActive(o, active, components);
+        if (o._activeSelf && o._activeInHierarchy != active) MarkActive(o, active);
     }
 }
 
-void World::ChangeActiveState(std::span<const Ref<Component>> components, bool active) {
-    for (const Ref<Component>& ref : components) {
-        Component* c = ref.Get();
-        if (c == nullptr) continue;
-        if (!active) Deactivated(*c);
-        if (ref) UpdateEnabledState(*c);
+inline bool World::SwitchQuietly(Component& component, bool active) {
+    if (!active && ObserversHear(component)) return false;
+    const bool should = active && component._awake && component._enabled;
+    if (should == component._enabledState) return true;
+    if ((should ? component._type->onEnable : component._type->onDisable) != nullptr) return false;
+    SetEnabledState(component, should);
+    return true;
+}
+
+// Pre-order over what MarkActive changed. Plain pointers are safe until the first call-in, which
+// may destroy any component or change the hierarchy: from there on the components are only
+// collected, as handles, and switched afterwards.
+void World::SwitchComponents(SceneObject& object, bool active, Switching& walk) {
+    const std::span<Component* const> components = object._components;
+    std::size_t i = 0;
+    if (walk.firstCallIn == nullptr) {
+        while (i < components.size() && SwitchQuietly(*components[i], active)) ++i;
+        if (i < components.size()) walk.firstCallIn = components[i++];
     }
+    for (; i < components.size(); ++i) {
+        if (!walk.rest) walk.rest.emplace(_componentLists);
+        (*walk.rest)->emplace_back(components[i]);
+    }
+    for (Transform* child : object._transform._children) {
+        SceneObject& o = child->GetObject();
+        if (o._activeSelf && o._activeInHierarchy == active) SwitchComponents(o, active, walk);
+    }
+}
+
+void World::SwitchWithCallIns(const Ref<Component>& ref, bool active) {
+    Component* c = ref.Get();
+    if (c == nullptr) return;
+    if (!active) Deactivated(*c);
+    if (ref) UpdateEnabledState(*c);
 }
 
 void World::Deactivated(Component& component) {
-    for (LifecycleObserver* observer : _observers) observer->OnDeactivated(component);
+    if (!ObserversHear(component)) return;
+    for (LifecycleObserver* observer : _observers) {
+        if (component._startedRoutines || !observer->HearsOnlyRoutineOwners()) observer->OnDeactivated(component);
+    }
 }
 
 void World::OnParentChanged(SceneObject& object) {
@@ -387,11 +411,10 @@ void World::DestroyImmediate(SceneObject& object) {
 }
 
 bool World::RunsCodeWhenDestroyed(std::span<SceneObject* const> objects) const {
-    if (_observers.size() > 1) return true;  // only the routine stopper is known to be quiet
     for (const SceneObject* o : objects) {
         for (const Component* c : o->_components) {
             const ComponentType& type = *c->_type;
-            if (c->_startedRoutines || (c->_enabledState && type.onDisable != nullptr) ||
+            if (ObserversHear(*c) || (c->_enabledState && type.onDisable != nullptr) ||
                 (c->_awake && type.onDestroy != nullptr)) {
                 return true;
             }
@@ -508,8 +531,14 @@ std::size_t World::ComponentCount() const {
 
 WorldCounters World::TakeCounters() { return std::exchange(_counters, {}); }
 
-void World::AddObserver(LifecycleObserver& observer) { _observers.push_back(&observer); }
+void World::AddObserver(LifecycleObserver& observer) {
+    _observers.push_back(&observer);
+    if (!observer.HearsOnlyRoutineOwners()) ++_observersOfEveryComponent;
+}
 
-void World::RemoveObserver(LifecycleObserver& observer) { std::erase(_observers, &observer); }
+void World::RemoveObserver(LifecycleObserver& observer) {
+    const auto removed = static_cast<int>(std::erase(_observers, &observer));
+    if (!observer.HearsOnlyRoutineOwners()) _observersOfEveryComponent -= removed;
+}
 
 }  // namespace engine

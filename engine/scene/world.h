@@ -37,6 +37,9 @@ public:
     virtual ~LifecycleObserver() = default;
     // The component's object was deactivated or is being destroyed, or the component is.
     virtual void OnDeactivated(Component& component) = 0;
+    // An observer that keeps state only for components that started routines hears of those
+    // alone, so deactivating any other component runs no observer code.
+    virtual bool HearsOnlyRoutineOwners() const { return false; }
 };
 
 struct WorldCounters {
@@ -160,9 +163,26 @@ private:
 
     void Awaken(Component& component);
     void UpdateEnabledState(Component& component);
+    static bool ShouldBeEnabled(const Component& component) {
+        return component._awake && component._enabled && component._object->_activeInHierarchy;
+    }
+    void SetEnabledState(Component& component, bool enabled);
+    // One activation or deactivation of a hierarchy: the first component whose switch runs a
+    // call-in, and the ones after it.
+    struct Switching {
+        Component* firstCallIn = nullptr;
+        std::optional<ScratchPool<Ref<Component>>::Lease> rest;
+    };
     void RefreshActiveInHierarchy(SceneObject& object);
-    void ChangeActiveState(std::span<const Ref<Component>> components, bool active);
-    void MarkActive(SceneObject& object, bool active, std::vector<Ref<Component>>& components);
+    void MarkActive(SceneObject& object, bool active);
+    void SwitchComponents(SceneObject& object, bool active, Switching& walk);
+    // Switches a component of an object now `active` in the hierarchy when that runs no code;
+    // false, changing nothing, when it would.
+    bool SwitchQuietly(Component& component, bool active);
+    void SwitchWithCallIns(const Ref<Component>& ref, bool active);
+    bool ObserversHear(const Component& component) const {
+        return component._startedRoutines || _observersOfEveryComponent > 0;
+    }
     void SetSceneRecursive(SceneObject& object, int32_t scene);
     void QueueStart(Component& component);
     void Deactivated(Component& component);
@@ -198,6 +218,7 @@ private:
     std::vector<std::vector<Component*>> _spareComponentLists;
     std::vector<std::vector<Transform*>> _spareChildLists;
     std::vector<LifecycleObserver*> _observers;
+    int _observersOfEveryComponent = 0;
     int32_t _activeScene = 1;
     float _now = 0.0f;
     WorldCounters _counters;

@@ -24,6 +24,27 @@ void Pool::Fill() {
     for (int64_t i = 0; i < missing; ++i) GetTemplateInstance(false);
 }
 
+inline void Pool::Notify(Item& item, bool activated) {
+    if (!item.receiver && !FindReceiver(item)) return;
+    if (activated) {
+        item.poolable->_OnActivated();
+    } else {
+        item.poolable->_OnDeactivated();
+    }
+}
+
+bool Pool::FindReceiver(Item& item) {
+    item.poolable = nullptr;
+    for (engine::Component* component : item.object->Components()) {
+        if (auto* poolable = dynamic_cast<IPoolable*>(component)) {
+            item.receiver = component;
+            item.poolable = poolable;
+            return true;
+        }
+    }
+    return false;
+}
+
 engine::SceneObject& Pool::GetTemplateInstance(bool activeAfterAdding) {
     engine::SceneObject& copy =
         engine::Runtime::Current().GetWorld().Instantiate(*_template, &GetTransform());
@@ -81,25 +102,6 @@ bool Pool::Remove(const engine::Ref<engine::SceneObject>& object) {
 void Pool::RemoveAll() {
     const std::vector<engine::Ref<engine::SceneObject>> snapshot = AllItems();
     for (const auto& object : snapshot) Remove(object);
-}
-
-void Pool::Notify(Item& item, bool activated) {
-    if (!item.receiver) {
-        item.poolable = nullptr;
-        for (engine::Component* component : item.object->Components()) {
-            if (auto* poolable = dynamic_cast<IPoolable*>(component)) {
-                item.receiver = component;
-                item.poolable = poolable;
-                break;
-            }
-        }
-        if (item.poolable == nullptr) return;
-    }
-    if (activated) {
-        item.poolable->_OnActivated();
-    } else {
-        item.poolable->_OnDeactivated();
-    }
 }
 
 Pool::ItemList::iterator Pool::Find(ItemList& list, const engine::Ref<engine::SceneObject>& object) {

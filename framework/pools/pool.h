@@ -77,6 +77,7 @@ private:
     void Fill();
     engine::SceneObject& GetTemplateInstance(bool activeAfterAdding);
     static void Notify(Item& item, bool activated);
+    static bool FindReceiver(Item& item);
     static ItemList::iterator Find(ItemList& list, const engine::Ref<engine::SceneObject>& object);
     static bool EraseFirst(ItemList& list, const engine::Ref<engine::SceneObject>& object);
     static std::vector<engine::Ref<engine::SceneObject>> Objects(const ItemList& list);

@@ -9,7 +9,23 @@ namespace scene_tests {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
+
+// Destroys another component at once from its own OnEnable or OnDisable.
+class Breaker : public engine::Component {
+public:
+    void OnEnable() { Break(); }
+    void OnDisable() { Break(); }
+    engine::Ref<engine::Component> victim;
+
+private:
+    void Break() {
+        if (engine::Component* c = victim.Get()) GetObject().GetWorld().DestroyImmediate(*c);
+    }
+};
+
+class Quiet : public engine::Component {};
 
 class Lifecycle : public testing_support::RuntimeTest {
 protected:
@@ -141,6 +157,60 @@ TEST_F(Lifecycle, DestroyingTwiceIsHarmless) {
     World().Destroy(object);
     Frames(1);
     EXPECT_THAT(TakeCalls(), ElementsAre("r:Start", "r:Update", "r:LateUpdate", "r:OnDisable", "r:OnDestroy"));
+}
+
+TEST_F(Lifecycle, AComponentDestroyedByAnEarlierCallInOfTheSameActivationIsPassedOver) {
+    struct Case {
+        const char* where;
+        bool onChild;
+        bool activating;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"same object, activating", false, true, {"v:OnDestroy", "after:OnEnable"}},
+        {"same object, deactivating", false, false, {"v:OnDisable", "v:OnDestroy", "after:OnDisable"}},
+        {"child, activating", true, true, {"v:OnDestroy", "after:OnEnable"}},
+        {"child, deactivating", true, false, {"v:OnDisable", "v:OnDestroy", "after:OnDisable"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        auto& root = World().CreateObject("root");
+        root.AddComponent<Quiet>();
+        auto& breaker = root.AddComponent<Breaker>();
+        engine::SceneObject* holder = &root;
+        if (c.onChild) {
+            holder = &World().CreateObject("child");
+            holder->GetTransform().SetParent(&root.GetTransform());
+        }
+        auto& victim = Add(*holder, "v");
+        Add(*holder, "after");
+        if (c.activating) root.SetActive(false);
+        breaker.victim = &victim;
+        TakeCalls();
+
+        root.SetActive(c.activating);
+        EXPECT_THAT(TakeCalls(), ElementsAreArray(c.calls));
+        EXPECT_EQ(root.GetComponent<Quiet>()->IsActiveAndEnabled(), c.activating);
+        World().DestroyImmediate(root);
+    }
+}
+
+TEST_F(Lifecycle, ObserversHearOfEveryComponentThatStopsRunningEvenWithoutCallIns) {
+    struct Listener final : engine::LifecycleObserver {
+        void OnDeactivated(engine::Component& component) override { heard.push_back(component.Name()); }
+        std::vector<std::string> heard;
+    } listener;
+    World().AddObserver(listener);
+    auto& parent = World().CreateObject("parent");
+    auto& child = World().CreateObject("child");
+    child.GetTransform().SetParent(&parent.GetTransform());
+    parent.AddComponent<Quiet>();
+    child.AddComponent<Quiet>();
+
+    parent.SetActive(false);
+    World().DestroyImmediate(child);
+    World().RemoveObserver(listener);
+    EXPECT_THAT(listener.heard, ElementsAre("parent", "child", "child"));
 }
 
 }  // namespace

@@ -34,6 +34,13 @@ public:
     void _OnDeactivated() override { Calls().push_back(GetObject().Name() + " deactivated itself"); }
 };
 
+// Tells of its own enabling and disabling, for a child of a pooled copy.
+class Lamp : public engine::Component {
+public:
+    void OnEnable() { Calls().push_back(GetObject().Name() + " on"); }
+    void OnDisable() { Calls().push_back(GetObject().Name() + " off"); }
+};
+
 class PoolTest : public testing_support::RuntimeTest {
 protected:
     PoolTest() : coin(World().CreateTemplateObject("Coin")) {
@@ -94,6 +101,24 @@ TEST_F(PoolTest, AReturnedCopyIsTheNextOneHandedOutAndReturnsOnlyOnce) {
               (std::vector<std::string>{"Pooled_Coin_1 activated", "Pooled_Coin_0 activated",
                                         "Pooled_Coin_1 deactivated", "Pooled_Coin_1 activated"}));
     EXPECT_FALSE(pool.Return(&coin)) << "not a copy of this pool";
+}
+
+TEST_F(PoolTest, GetAndReturnSwitchTheWholeCopyBeforeTellingIt) {
+    auto& bulb = World().CreateTemplateObject("Bulb");
+    bulb.GetTransform().SetParent(&coin.GetTransform(), false);
+    bulb.AddComponent<Lamp>();
+    Pool& pool = Pool::Create(coin, 1);
+    Watch(pool);
+    TakeCalls();
+
+    engine::SceneObject& item = pool.Get();
+    const engine::SceneObject& light = item.GetTransform().GetChild(0).GetObject();
+    EXPECT_TRUE(light.ActiveInHierarchy());
+    pool.Return(&item);
+    EXPECT_FALSE(light.ActiveInHierarchy());
+    EXPECT_TRUE(light.ActiveSelf());
+    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"Bulb on", "Pooled_Coin_0 activated", "Bulb off",
+                                                     "Pooled_Coin_0 deactivated"}));
 }
 
 TEST_F(PoolTest, RemovingAHandedOutCopyDeactivatesItOnceAndDestroysIt) {
