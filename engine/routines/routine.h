@@ -88,14 +88,14 @@ private:
     struct State {
         RoutineHandle self;
         Ref<Object> owner;
-        Frame root;
+        Frame innermost;  // the frame a resume continues: the root, or the sub-routine it awaits
         bool stopped = false;
     };
 
     Routines* _service = nullptr;
     State* _state = &_ownState;  // a sub-routine points at the state of the routine it runs for
     State _ownState;
-    std::coroutine_handle<> _awaiting;
+    Frame _awaiting;
     std::exception_ptr _exception;
 };
 
@@ -105,9 +105,11 @@ inline auto Routine::operator co_await() && {
 
         bool await_ready() const noexcept { return false; }
         Frame await_suspend(Frame parent) const noexcept {
-            child.promise()._service = parent.promise()._service;
-            child.promise()._state = parent.promise()._state;
-            child.promise()._awaiting = parent;
+            promise_type& promise = child.promise();
+            promise._service = parent.promise()._service;
+            promise._state = parent.promise()._state;
+            promise._awaiting = parent;
+            promise._state->innermost = child;
             return child;
         }
         void await_resume() const {
