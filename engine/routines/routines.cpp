@@ -9,14 +9,23 @@
 
 namespace engine {
 
+void Routine::promise_type::unhandled_exception() const noexcept {
+    _service->_escaped = std::current_exception();
+}
+
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Frame frame) const noexcept {
-    const promise_type& promise = frame.promise();
+    promise_type& promise = frame.promise();
     if (promise._awaiting) {
-        promise._state->innermost = promise._awaiting;
+        promise._awaiting.promise().Root().promise()._state.innermost = promise._awaiting;
         return promise._awaiting;
     }
     promise._service->_suspension.kind = Routines::WaitKind::Finished;
     return std::noop_coroutine();
+}
+
+void Routine::Awaiter::await_resume() const {
+    std::exception_ptr& escaped = _child.promise()._service->_escaped;
+    if (escaped) std::rethrow_exception(std::exchange(escaped, nullptr));
 }
 
 Routines::~Routines() {
@@ -41,7 +50,7 @@ RoutineHandle Routines::Start(const RoutineOwner& owner, Routine routine) {
     const RoutineHandle self(index, slot.generation);
     slot.root.promise()._service = this;
     State& state = StateOf(slot.root);
-    state.self = self;
+    state.index = index;
     state.owner = owner.object;
     state.innermost = slot.root;
     Run(slot.root);
@@ -108,34 +117,35 @@ void Routines::EnterPhase(const char* phase) {
 template <class Entry, class Ready>
 void Routines::Pass(WaitList<Entry>& list, WaitKind kind, Ready ready) {
     // Only the pass touches the armed entries, so they stay put while it resumes routines.
-    Entry* const entries = list.Armed().data();
-    const std::size_t count = list.Armed().size();
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const Entry entry = entries[i];
+    std::vector<Entry>& armed = list.Armed();
+    Entry* kept = armed.data();
+    for (const Entry *next = armed.data(), *end = next + armed.size(); next != end; ++next) {
+        const Entry entry = *next;
         const Frame root = RootOf(entry);
         if (!MayResume(root)) [[unlikely]] {
             Drop(root);
             continue;
         }
         const Readiness readiness = ready(entry);
-        if (readiness == Readiness::Keep) entries[kept++] = entry;
+        if (readiness == Readiness::Keep) *kept++ = entry;
         if (readiness != Readiness::Resume) continue;
-        const WaitKind waited = Resume(root);
-        if (waited != kind || StateOf(root).stopped) [[unlikely]] {
+        Resume(root);
+        if (_suspension.kind != kind || StateOf(root).stopped) [[unlikely]] {
+            const WaitKind waited = TakeWait();
             if (!Ended(root, waited)) File(root, waited);
             continue;
         }
+        // After a wait for the next frame the record reads NextFrame already.
+        if (kind != WaitKind::NextFrame) TakeWait();
         if constexpr (std::is_same_v<Entry, Frame>) {
-            entries[kept] = root;
+            *kept++ = root;
         } else if constexpr (std::is_same_v<Entry, Timed>) {
-            entries[kept] = {root, _suspension.until};
+            *kept++ = {root, _suspension.until};
         } else {
-            entries[kept] = {root, _suspension.test, _suspension.predicate};
+            *kept++ = {root, _suspension.test, _suspension.predicate};
         }
-        ++kept;
     }
-    list.Armed().resize(kept);
+    armed.resize(static_cast<std::size_t>(kept - armed.data()));
 }
 
 Routines::Readiness Routines::Test(const Condition& condition) {
@@ -145,18 +155,18 @@ Routines::Readiness Routines::Test(const Condition& condition) {
         met = condition.test(condition.predicate);
     } catch (...) {
         ReportException(std::current_exception());
-        if (!state.stopped) Halt(state.self._index);
+        if (!state.stopped) Halt(state.index);
     }
     // A condition that stopped its own routine (or failed) leaves the frame to be destroyed here.
     if (state.stopped) {
-        Destroy(state.self._index);
+        Destroy(state.index);
         return Readiness::Dropped;
     }
     return met ? Readiness::Resume : Readiness::Keep;
 }
 
 bool Routines::AwaitRoutine(Frame frame, RoutineHandle target) {
-    if (target == frame.promise().Self()) {
+    if (target == HandleOf(StateOf(frame.promise().Root()).index)) {
         throw std::logic_error("routines: a routine awaited its own handle and would never resume");
     }
     if (!IsRunning(target)) return false;
@@ -167,27 +177,23 @@ bool Routines::AwaitRoutine(Frame frame, RoutineHandle target) {
 
 [[gnu::cold]] void Routines::Drop(Frame root) {
     const State& state = StateOf(root);
-    if (!state.stopped) Halt(state.self._index);
-    Destroy(state.self._index);
+    if (!state.stopped) Halt(state.index);
+    Destroy(state.index);
 }
 
 void Routines::Run(Frame root) {
-    const WaitKind waited = Resume(root);
+    Resume(root);
+    const WaitKind waited = TakeWait();
     if (!Ended(root, waited)) File(root, waited);
-}
-
-Routines::WaitKind Routines::Resume(Frame root) {
-    StateOf(root).innermost.resume();
-    return std::exchange(_suspension.kind, WaitKind::NextFrame);
 }
 
 bool Routines::Ended(Frame root, WaitKind waited) {
     // Nothing destroys a frame while its step is on the call stack, so its state is still there.
     const State& state = StateOf(root);
     if (waited != WaitKind::Finished && !state.stopped) return false;
-    const uint32_t index = state.self._index;
+    const uint32_t index = state.index;
     if (waited == WaitKind::Finished) {
-        if (root.promise()._exception) ReportException(root.promise()._exception);
+        if (_escaped) ReportException(std::exchange(_escaped, nullptr));
         if (!state.stopped) Halt(index);
     }
     Destroy(index);
@@ -212,7 +218,7 @@ void Routines::File(Frame root, WaitKind waited) {
             _conditions.Park({root, _suspension.test, _suspension.predicate});
             break;
         case WaitKind::Routine: {
-            const RoutineHandle self = StateOf(root).self;
+            const RoutineHandle self = HandleOf(StateOf(root).index);
             _slots[_suspension.target._index].awaited = true;
             _slots[self._index].waitsOnRoutine = true;
             _routineWaits.push_back({root, self, _suspension.target});
@@ -225,7 +231,7 @@ void Routines::File(Frame root, WaitKind waited) {
 
 void Routines::Halt(uint32_t index) {
     Slot& slot = _slots[index];
-    const RoutineHandle self(index, slot.generation);
+    const RoutineHandle self = HandleOf(index);
     slot.stopped = true;
     State& state = StateOf(slot.root);
     state.stopped = true;

@@ -4,8 +4,10 @@
 // is written down in engine/routines/waits.h. Main thread only.
 
 #include <cstdint>
+#include <exception>
 #include <memory_resource>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/handle.h"
@@ -69,7 +71,9 @@ private:
 
     using Frame = std::coroutine_handle<Routine::promise_type>;
     using State = Routine::promise_type::State;
+    friend class Routine::promise_type;
     friend struct Routine::promise_type::FinalAwaiter;
+    friend class Routine::Awaiter;
     static constexpr uint32_t kNoSlot = UINT32_MAX;
 
     // Finished: the step returned from the routine (set by its final suspension).
@@ -108,7 +112,7 @@ private:
     static Frame RootOf(Frame root) { return root; }
     static Frame RootOf(const Timed& timed) { return timed.root; }
     static Frame RootOf(const Condition& condition) { return condition.root; }
-    static State& StateOf(Frame root) { return root.promise()._ownState; }
+    static State& StateOf(Frame root) { return root.promise()._state; }
 
     // A routine's bookkeeping outside the resume path. A stopped routine keeps its slot until
     // its frame is destroyed, which waits for whoever holds the frame: the step on the call stack,
@@ -139,6 +143,7 @@ private:
     // False when the target has already ended, so the waiter goes on at once.
     bool AwaitRoutine(Frame frame, RoutineHandle target);
 
+    RoutineHandle HandleOf(uint32_t index) const { return {index, _slots[index].generation}; }
     bool IsCurrent(RoutineHandle handle) const {
         return handle._index < _slots.size() && _slots[handle._index].generation == handle._generation;
     }
@@ -148,9 +153,11 @@ private:
     void Drop(Frame root);
     // Runs one step and files the routine under the wait it ended on.
     void Run(Frame root);
-    // Runs one step and returns the wait it ended on, with the record set back to NextFrame (its
-    // other fields stay for File).
-    WaitKind Resume(Frame root);
+    // Runs one step; the record then says which wait it ended on.
+    static void Resume(Frame root) { StateOf(root).innermost.resume(); }
+    // Reads the wait a step ended on and sets the record back to NextFrame (its other fields stay
+    // for File).
+    WaitKind TakeWait() { return std::exchange(_suspension.kind, WaitKind::NextFrame); }
     // After a step: destroys the routine when it has ended (returned, failed, or was stopped
     // during the step).
     bool Ended(Frame root, WaitKind waited);
@@ -179,6 +186,8 @@ private:
     std::pmr::unordered_map<RoutineOwnerKey, uint32_t> _keyHeads{&_keyMemory};
 
     Suspension _suspension;
+    // Thrown out of a routine or sub-routine, until the code its step returns to takes it.
+    std::exception_ptr _escaped;
     WaitList<Frame> _nextFrame;
     WaitList<Frame> _endOfFrame;
     WaitList<Timed> _scaled;
