@@ -45,7 +45,7 @@ void* FramePool::Carve(SizeClass& sizeClass, std::size_t blockSize) {
         const std::size_t blocks = std::max(kFirstChunkBlocks, sizeClass.nextChunk);
         const std::size_t chunkSize = std::max(blockSize, std::min(blocks * blockSize, kLargestChunk));
         _chunks.reserve(_chunks.size() + 1);
-        sizeClass.carve = static_cast<char*>(::operator new(chunkSize));
+        sizeClass.carve = static_cast<char*>(::operator new(chunkSize, kChunkAlignment));
         _chunks.push_back(sizeClass.carve);
         sizeClass.carveLeft = chunkSize;
         sizeClass.nextChunk = blocks * 2;

@@ -2,10 +2,12 @@
 // Memory for routine frames: blocks are recycled by size class, so starting a routine allocates
 // from the heap only until the pool has seen as many frames of that size as were ever alive at once.
 // Blocks of a class are carved from shared chunks, so routines started together sit together in
-// memory and a phase that resumes them in order walks memory in order. Main thread only.
+// memory and a phase that resumes them in order walks memory in order. Chunks start on a cache
+// line, so a frame spans no more lines than its size needs. Main thread only.
 
 #include <array>
 #include <cstddef>
+#include <new>
 #include <vector>
 
 namespace engine {
@@ -25,6 +27,7 @@ private:
     static constexpr std::size_t kClassCount = 256;  // blocks up to 4 KiB are pooled, larger ones are not
     static constexpr std::size_t kFirstChunkBlocks = 8;
     static constexpr std::size_t kLargestChunk = 64 * 1024;
+    static constexpr std::align_val_t kChunkAlignment{64};
 
     struct SizeClass {
         std::vector<void*> free;

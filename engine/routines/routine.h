@@ -6,7 +6,6 @@
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <stdexcept>
 #include <utility>
 
@@ -34,6 +33,7 @@ private:
 class Routine {
 public:
     class promise_type;
+    class Awaiter;
 
     Routine(Routine&& other) noexcept : _frame(std::exchange(other._frame, {})) {}
     Routine& operator=(Routine&& other) noexcept;
@@ -45,7 +45,7 @@ public:
     // `co_await Child()` runs Child at once as a sub-routine of the awaiting routine, on the same
     // handle and owner; the awaiting routine resumes when Child returns, and Child's exception is
     // rethrown at the co_await.
-    auto operator co_await() &&;
+    Awaiter operator co_await() &&;
 
 private:
     friend class Routines;
@@ -55,21 +55,23 @@ private:
     Frame _frame;
 };
 
+// Every frame stays small (a frame the resume path walks over is memory it reads): what only a
+// started routine needs sits in its own frame, and a sub-routine reaches it through the frames
+// that await it.
 class Routine::promise_type {
 public:
     Routine get_return_object() noexcept { return Routine(Frame::from_promise(*this)); }
     std::suspend_always initial_suspend() const noexcept { return {}; }
     auto final_suspend() const noexcept { return FinalAwaiter{}; }
     void return_void() const noexcept {}
-    void unhandled_exception() noexcept { _exception = std::current_exception(); }
+    // Hands the exception to the service, which passes it on to where the step returns.
+    void unhandled_exception() const noexcept;
 
     static void* operator new(std::size_t size);
     static void operator delete(void* frame, std::size_t size) noexcept;
 
-    // The service that steps this frame, and the started routine it belongs to (for a sub-routine,
-    // the routine that awaits it).
+    // The service that steps this frame.
     Routines& Service() const { return *_service; }
-    RoutineHandle Self() const { return _state->self; }
 
 private:
     friend class Routine;
@@ -86,37 +88,47 @@ private:
     // What the service reads on every resume, kept in the started routine's own frame (which the
     // resume touches anyway) rather than in a table of its own.
     struct State {
-        RoutineHandle self;
         Ref<Object> owner;
-        Frame root;
+        Frame innermost;  // the frame a resume continues: the root, or the sub-routine it awaits
+        uint32_t index = 0;  // of the routine's slot in the service
         bool stopped = false;
     };
 
+    // The started routine's frame this one runs for.
+    Frame Root() {
+        Frame frame = Frame::from_promise(*this);
+        while (frame.promise()._awaiting) frame = frame.promise()._awaiting;
+        return frame;
+    }
+
     Routines* _service = nullptr;
-    State* _state = &_ownState;  // a sub-routine points at the state of the routine it runs for
-    State _ownState;
-    std::coroutine_handle<> _awaiting;
-    std::exception_ptr _exception;
+    Frame _awaiting;  // empty in a started routine's frame
+    State _state;     // read in a started routine's frame only
 };
 
-inline auto Routine::operator co_await() && {
-    struct SubRoutine {
-        Frame child;
+class Routine::Awaiter {
+public:
+    bool await_ready() const noexcept { return false; }
+    Frame await_suspend(Frame parent) const noexcept {
+        promise_type& promise = _child.promise();
+        promise._service = parent.promise()._service;
+        promise._awaiting = parent;
+        parent.promise().Root().promise()._state.innermost = _child;
+        return _child;
+    }
+    void await_resume() const;
 
-        bool await_ready() const noexcept { return false; }
-        Frame await_suspend(Frame parent) const noexcept {
-            child.promise()._service = parent.promise()._service;
-            child.promise()._state = parent.promise()._state;
-            child.promise()._awaiting = parent;
-            return child;
-        }
-        void await_resume() const {
-            if (child.promise()._exception) std::rethrow_exception(child.promise()._exception);
-        }
-    };
+private:
+    friend class Routine;
+    explicit Awaiter(Frame child) : _child(child) {}
+
+    Frame _child;
+};
+
+inline Routine::Awaiter Routine::operator co_await() && {
     if (!_frame || _frame.done())
         throw std::logic_error("routines: awaited a routine that was already started or awaited");
-    return SubRoutine{_frame};
+    return Awaiter(_frame);
 }
 
 }  // namespace engine

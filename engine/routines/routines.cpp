@@ -9,11 +9,23 @@
 
 namespace engine {
 
+void Routine::promise_type::unhandled_exception() const noexcept {
+    _service->_escaped = std::current_exception();
+}
+
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Frame frame) const noexcept {
-    const promise_type& promise = frame.promise();
-    if (promise._awaiting) return promise._awaiting;
+    promise_type& promise = frame.promise();
+    if (promise._awaiting) {
+        promise._awaiting.promise().Root().promise()._state.innermost = promise._awaiting;
+        return promise._awaiting;
+    }
     promise._service->_suspension.kind = Routines::WaitKind::Finished;
     return std::noop_coroutine();
+}
+
+void Routine::Awaiter::await_resume() const {
+    std::exception_ptr& escaped = _child.promise()._service->_escaped;
+    if (escaped) std::rethrow_exception(std::exchange(escaped, nullptr));
 }
 
 Routines::~Routines() {
@@ -37,11 +49,11 @@ RoutineHandle Routines::Start(const RoutineOwner& owner, Routine routine) {
     LinkToKey(index);
     const RoutineHandle self(index, slot.generation);
     slot.root.promise()._service = this;
-    State& state = *slot.root.promise()._state;
-    state.self = self;
+    State& state = StateOf(slot.root);
+    state.index = index;
     state.owner = owner.object;
-    state.root = slot.root;
-    if (Step(slot.root)) File(_suspension.frame);
+    state.innermost = slot.root;
+    Run(slot.root);
     return self;
 }
 
@@ -100,123 +112,128 @@ void Routines::EnterPhase(const char* phase) {
 }
 
 // The resume path of every phase, and the one the benchmark measures. A routine that waits again
-// on the kind this pass serves is written back in place, behind the ones already kept; in a steady
-// loop of waits the entry does not even change, so nothing is stored.
+// on the kind this pass serves is written back in place, behind the ones already kept (a plain
+// store: cheaper than testing whether anything before it was dropped).
 template <class Entry, class Ready>
 void Routines::Pass(WaitList<Entry>& list, WaitKind kind, Ready ready) {
+    // Only the pass touches the armed entries, so they stay put while it resumes routines.
     std::vector<Entry>& armed = list.Armed();
-    const std::size_t count = armed.size();
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const Entry entry = armed[i];
-        if (!Inspect(*FrameOf(entry).promise()._state)) continue;
-        const Readiness readiness = ready(entry);
-        if (readiness == Readiness::Keep) armed[kept++] = entry;
-        if (readiness != Readiness::Resume || !Step(FrameOf(entry))) continue;
-        if (_suspension.kind != kind) {
-            File(_suspension.frame);
+    Entry* kept = armed.data();
+    for (const Entry *next = armed.data(), *end = next + armed.size(); next != end; ++next) {
+        const Entry entry = *next;
+        const Frame root = RootOf(entry);
+        if (!MayResume(root)) [[unlikely]] {
+            Drop(root);
             continue;
         }
-        if constexpr (std::is_same_v<Entry, Frame>) {
-            if (kept != i || _suspension.frame != entry) armed[kept] = _suspension.frame;
-        } else if constexpr (std::is_same_v<Entry, Timed>) {
-            armed[kept] = {_suspension.frame, _suspension.until};
-        } else {
-            armed[kept] = {_suspension.frame, _suspension.test, _suspension.predicate};
+        const Readiness readiness = ready(entry);
+        if (readiness == Readiness::Keep) *kept++ = entry;
+        if (readiness != Readiness::Resume) continue;
+        Resume(root);
+        if (_suspension.kind != kind || StateOf(root).stopped) [[unlikely]] {
+            const WaitKind waited = TakeWait();
+            if (!Ended(root, waited)) File(root, waited);
+            continue;
         }
-        ++kept;
+        // After a wait for the next frame the record reads NextFrame already.
+        if (kind != WaitKind::NextFrame) TakeWait();
+        if constexpr (std::is_same_v<Entry, Frame>) {
+            *kept++ = root;
+        } else if constexpr (std::is_same_v<Entry, Timed>) {
+            *kept++ = {root, _suspension.until};
+        } else {
+            *kept++ = {root, _suspension.test, _suspension.predicate};
+        }
     }
-    armed.erase(armed.begin() + static_cast<std::ptrdiff_t>(kept), armed.end());
+    armed.resize(static_cast<std::size_t>(kept - armed.data()));
 }
 
 Routines::Readiness Routines::Test(const Condition& condition) {
-    const State& state = *condition.frame.promise()._state;
+    const State& state = StateOf(condition.root);
     bool met = false;
     try {
         met = condition.test(condition.predicate);
     } catch (...) {
         ReportException(std::current_exception());
-        if (!state.stopped) Halt(state.self._index);
+        if (!state.stopped) Halt(state.index);
     }
     // A condition that stopped its own routine (or failed) leaves the frame to be destroyed here.
     if (state.stopped) {
-        Destroy(state.self._index);
+        Destroy(state.index);
         return Readiness::Dropped;
     }
     return met ? Readiness::Resume : Readiness::Keep;
 }
 
 bool Routines::AwaitRoutine(Frame frame, RoutineHandle target) {
-    if (target == frame.promise().Self()) {
+    if (target == HandleOf(StateOf(frame.promise().Root()).index)) {
         throw std::logic_error("routines: a routine awaited its own handle and would never resume");
     }
     if (!IsRunning(target)) return false;
-    Await(WaitKind::Routine, frame);
+    Await(WaitKind::Routine);
     _suspension.target = target;
     return true;
 }
 
-bool Routines::Inspect(const State& state) {
-    // Halt empties the owner, so one test covers both a stopped routine and a dead owner.
-    if (state.owner.IsAlive()) [[likely]]
-        return true;
-    if (!state.stopped) Halt(state.self._index);
-    Destroy(state.self._index);
-    return false;
+[[gnu::cold]] void Routines::Drop(Frame root) {
+    const State& state = StateOf(root);
+    if (!state.stopped) Halt(state.index);
+    Destroy(state.index);
 }
 
-bool Routines::Step(Frame frame) {
-    const State& state = *frame.promise()._state;
-    frame.resume();
-    // Nothing destroys a frame while its step is on the call stack, so `state` is still there.
-    if (_suspension.kind == WaitKind::Finished || state.stopped) [[unlikely]] {
-        EndStep(state);
-        return false;
-    }
-    return true;
+void Routines::Run(Frame root) {
+    Resume(root);
+    const WaitKind waited = TakeWait();
+    if (!Ended(root, waited)) File(root, waited);
 }
 
-void Routines::EndStep(const State& state) {
-    const uint32_t index = state.self._index;
-    if (_suspension.kind == WaitKind::Finished) {
-        if (state.root.promise()._exception) ReportException(state.root.promise()._exception);
+bool Routines::Ended(Frame root, WaitKind waited) {
+    // Nothing destroys a frame while its step is on the call stack, so its state is still there.
+    const State& state = StateOf(root);
+    if (waited != WaitKind::Finished && !state.stopped) return false;
+    const uint32_t index = state.index;
+    if (waited == WaitKind::Finished) {
+        if (_escaped) ReportException(std::exchange(_escaped, nullptr));
         if (!state.stopped) Halt(index);
     }
     Destroy(index);
+    return true;
 }
 
-void Routines::File(Frame frame) {
-    switch (_suspension.kind) {
+void Routines::File(Frame root, WaitKind waited) {
+    switch (waited) {
         case WaitKind::NextFrame:
-            _nextFrame.Park(frame);
+            _nextFrame.Park(root);
             break;
         case WaitKind::EndOfFrame:
-            _endOfFrame.Park(frame);
+            _endOfFrame.Park(root);
             break;
         case WaitKind::Scaled:
-            _scaled.Park({frame, _suspension.until});
+            _scaled.Park({root, _suspension.until});
             break;
         case WaitKind::Realtime:
-            _realtime.Park({frame, _suspension.until});
+            _realtime.Park({root, _suspension.until});
             break;
         case WaitKind::Condition:
-            _conditions.Park({frame, _suspension.test, _suspension.predicate});
+            _conditions.Park({root, _suspension.test, _suspension.predicate});
             break;
-        case WaitKind::Routine:
+        case WaitKind::Routine: {
+            const RoutineHandle self = HandleOf(StateOf(root).index);
             _slots[_suspension.target._index].awaited = true;
-            _slots[frame.promise().Self()._index].waitsOnRoutine = true;
-            _routineWaits.push_back({frame, frame.promise().Self(), _suspension.target});
+            _slots[self._index].waitsOnRoutine = true;
+            _routineWaits.push_back({root, self, _suspension.target});
             break;
+        }
         case WaitKind::Finished:
-            break;  // Step has ended the routine already
+            break;  // Ended has destroyed the routine already
     }
 }
 
 void Routines::Halt(uint32_t index) {
     Slot& slot = _slots[index];
-    const RoutineHandle self(index, slot.generation);
+    const RoutineHandle self = HandleOf(index);
     slot.stopped = true;
-    State& state = *slot.root.promise()._state;
+    State& state = StateOf(slot.root);
     state.stopped = true;
     state.owner = nullptr;
     UnlinkFromKey(index);
@@ -247,8 +264,12 @@ void Routines::ResumeReady() {
     _holdReady = true;
     while (!_ready.empty()) {
         _ready.swap(_readyPass);
-        for (const Frame frame : _readyPass) {
-            if (Inspect(*frame.promise()._state) && Step(frame)) File(_suspension.frame);
+        for (const Frame root : _readyPass) {
+            if (MayResume(root)) {
+                Run(root);
+            } else {
+                Drop(root);
+            }
         }
         _readyPass.clear();
     }
@@ -307,7 +328,7 @@ void Routines::WakeWaitersOf(RoutineHandle target) {
     for (const RoutineWait& wait : _routineWaits) {
         if (wait.target == target) {
             _slots[wait.waiter._index].waitsOnRoutine = false;
-            _ready.push_back(wait.frame);
+            _ready.push_back(wait.root);
         } else {
             _routineWaits[kept++] = wait;
         }

@@ -4,8 +4,10 @@
 // is written down in engine/routines/waits.h. Main thread only.
 
 #include <cstdint>
+#include <exception>
 #include <memory_resource>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/handle.h"
@@ -60,7 +62,6 @@ public:
     void ResumeEndOfFramePhase();
 
 private:
-    friend struct NextFrame;
     friend struct EndOfFrame;
     friend class WaitSeconds;
     friend class WaitSecondsRealtime;
@@ -70,43 +71,48 @@ private:
 
     using Frame = std::coroutine_handle<Routine::promise_type>;
     using State = Routine::promise_type::State;
+    friend class Routine::promise_type;
     friend struct Routine::promise_type::FinalAwaiter;
+    friend class Routine::Awaiter;
     static constexpr uint32_t kNoSlot = UINT32_MAX;
 
     // Finished: the step returned from the routine (set by its final suspension).
     enum class WaitKind : uint8_t { NextFrame, EndOfFrame, Scaled, Realtime, Condition, Routine, Finished };
 
-    // The wait a routine step ended on. Awaiters write it just before their routine suspends, and
-    // the code that resumed the routine reads it right after: a step that resumes other routines
-    // has read theirs before it suspends itself, so one record serves every nesting.
+    // The wait a routine step ended on. It reads NextFrame between steps, which is what
+    // `co_await NextFrame()` leaves behind: the commonest wait writes nothing. Other waits (and the
+    // end of a routine) write their kind just before the routine suspends, and the code that
+    // resumed the routine sets it back right after. A step that resumes other routines (Start, a
+    // Stop that wakes waiters) finds it set back when it goes on, so one record serves every nesting.
     struct Suspension {
         WaitKind kind = WaitKind::NextFrame;
-        Frame frame;  // the innermost sub-routine, the one that awaits
         float until = 0.0f;
         bool (*test)(void* predicate) = nullptr;
         void* predicate = nullptr;  // lives in the awaiting frame for as long as it waits
         RoutineHandle target;
     };
 
-    // Wait list entries name the awaiting frame; its routine's state is reached through it.
+    // Wait list entries name the started routine's frame; its state sits in that frame, and a
+    // resume continues the sub-routine the state names.
     struct Timed {
-        Frame frame;
+        Frame root;
         float until;
     };
     struct Condition {
-        Frame frame;
+        Frame root;
         bool (*test)(void* predicate);
         void* predicate;
     };
     // Names the waiter by handle too, so that no frame is read while ending routines.
     struct RoutineWait {
-        Frame frame;
+        Frame root;
         RoutineHandle waiter;
         RoutineHandle target;
     };
-    static Frame FrameOf(Frame frame) { return frame; }
-    static Frame FrameOf(const Timed& timed) { return timed.frame; }
-    static Frame FrameOf(const Condition& condition) { return condition.frame; }
+    static Frame RootOf(Frame root) { return root; }
+    static Frame RootOf(const Timed& timed) { return timed.root; }
+    static Frame RootOf(const Condition& condition) { return condition.root; }
+    static State& StateOf(Frame root) { return root.promise()._state; }
 
     // A routine's bookkeeping outside the resume path. A stopped routine keeps its slot until
     // its frame is destroyed, which waits for whoever holds the frame: the step on the call stack,
@@ -124,32 +130,38 @@ private:
     };
     enum class Readiness { Resume, Keep, Dropped };
 
-    void Await(WaitKind kind, Frame frame) {
-        _suspension.kind = kind;
-        _suspension.frame = frame;
-    }
-    void AwaitTime(WaitKind kind, Frame frame, float seconds) {
-        Await(kind, frame);
+    void Await(WaitKind kind) { _suspension.kind = kind; }
+    void AwaitTime(WaitKind kind, float seconds) {
+        Await(kind);
         _suspension.until = (kind == WaitKind::Scaled ? _scaledNow : _unscaledNow) + seconds;
     }
-    void AwaitCondition(Frame frame, bool (*test)(void*), void* predicate) {
-        Await(WaitKind::Condition, frame);
+    void AwaitCondition(bool (*test)(void*), void* predicate) {
+        Await(WaitKind::Condition);
         _suspension.test = test;
         _suspension.predicate = predicate;
     }
     // False when the target has already ended, so the waiter goes on at once.
     bool AwaitRoutine(Frame frame, RoutineHandle target);
 
+    RoutineHandle HandleOf(uint32_t index) const { return {index, _slots[index].generation}; }
     bool IsCurrent(RoutineHandle handle) const {
         return handle._index < _slots.size() && _slots[handle._index].generation == handle._generation;
     }
-    // Whether a waiting routine may be resumed; destroys it when it was stopped or its owner died.
-    bool Inspect(const State& state);
-    // Runs one step. True when the routine is waiting again, as _suspension says; false when it
-    // has ended (returned, failed, or was stopped during the step) and has been destroyed.
-    bool Step(Frame frame);
-    void EndStep(const State& state);
-    void File(Frame frame);
+    // Halt empties the owner, so one test covers both a stopped routine and a dead owner.
+    static bool MayResume(Frame root) { return StateOf(root).owner.IsAlive(); }
+    // Ends and destroys a waiting routine that may not resume.
+    void Drop(Frame root);
+    // Runs one step and files the routine under the wait it ended on.
+    void Run(Frame root);
+    // Runs one step; the record then says which wait it ended on.
+    static void Resume(Frame root) { StateOf(root).innermost.resume(); }
+    // Reads the wait a step ended on and sets the record back to NextFrame (its other fields stay
+    // for File).
+    WaitKind TakeWait() { return std::exchange(_suspension.kind, WaitKind::NextFrame); }
+    // After a step: destroys the routine when it has ended (returned, failed, or was stopped
+    // during the step).
+    bool Ended(Frame root, WaitKind waited);
+    void File(Frame root, WaitKind waited);
     // Ends a routine at once: it reads as stopped, leaves its key and wakes its waiters. Its frame
     // is destroyed here only when no one holds it.
     void Halt(uint32_t index);
@@ -174,6 +186,8 @@ private:
     std::pmr::unordered_map<RoutineOwnerKey, uint32_t> _keyHeads{&_keyMemory};
 
     Suspension _suspension;
+    // Thrown out of a routine or sub-routine, until the code its step returns to takes it.
+    std::exception_ptr _escaped;
     WaitList<Frame> _nextFrame;
     WaitList<Frame> _endOfFrame;
     WaitList<Timed> _scaled;

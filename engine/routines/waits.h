@@ -30,18 +30,17 @@
 
 namespace engine {
 
+// The wait a step that names no other wait ends on, so taking it writes nothing.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> frame) const {
-        frame.promise().Service().Await(Routines::WaitKind::NextFrame, frame);
-    }
+    void await_suspend(std::coroutine_handle<Routine::promise_type>) const noexcept {}
     void await_resume() const noexcept {}
 };
 
 struct EndOfFrame {
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<Routine::promise_type> frame) const {
-        frame.promise().Service().Await(Routines::WaitKind::EndOfFrame, frame);
+        frame.promise().Service().Await(Routines::WaitKind::EndOfFrame);
     }
     void await_resume() const noexcept {}
 };
@@ -52,7 +51,7 @@ public:
 
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<Routine::promise_type> frame) const {
-        frame.promise().Service().AwaitTime(Routines::WaitKind::Scaled, frame, _seconds);
+        frame.promise().Service().AwaitTime(Routines::WaitKind::Scaled, _seconds);
     }
     void await_resume() const noexcept {}
 
@@ -71,7 +70,7 @@ public:
 
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<Routine::promise_type> frame) const {
-        frame.promise().Service().AwaitTime(Routines::WaitKind::Realtime, frame, _seconds);
+        frame.promise().Service().AwaitTime(Routines::WaitKind::Realtime, _seconds);
     }
     void await_resume() const noexcept {}
 
@@ -94,7 +93,7 @@ public:
 
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<Routine::promise_type> frame) {
-        frame.promise().Service().AwaitCondition(frame, &Test, &_predicate);
+        frame.promise().Service().AwaitCondition(&Test, &_predicate);
     }
     void await_resume() const noexcept {}
 
