@@ -7,8 +7,6 @@
 namespace engine {
 namespace {
 
-Runtime* g_current = nullptr;
-
 std::vector<void (*)()>& TeardownList() {
     static std::vector<void (*)()> list;
     return list;
@@ -29,8 +27,8 @@ Runtime::Runtime(RuntimeOptions options)
       _dataDirectory(options.dataDirectory.empty() ? DefaultDataDirectory() : options.dataDirectory),
       _traceLog(_trace, _clock),
       _consoleLog(options.consoleLog) {
-    if (g_current != nullptr) throw std::logic_error("Runtime: only one runtime may exist at a time");
-    g_current = this;
+    if (s_current != nullptr) throw std::logic_error("Runtime: only one runtime may exist at a time");
+    s_current = this;
     _trace.Open(options.trace);
     _world.AddObserver(_routineStopper);
     if (_consoleLog) Log::AddSink(&_console);
@@ -42,15 +40,12 @@ Runtime::~Runtime() {
     for (void (*reset)() : TeardownList()) reset();
     Log::RemoveSink(&_console);
     Log::RemoveSink(&_traceLog);
-    g_current = nullptr;
+    s_current = nullptr;
 }
 
-Runtime& Runtime::Current() {
-    if (g_current == nullptr) throw std::logic_error("no engine runtime exists");
-    return *g_current;
-}
+void Runtime::NoRuntime() { throw std::logic_error("no engine runtime exists"); }
 
-bool Runtime::Exists() { return g_current != nullptr; }
+bool Runtime::Exists() { return s_current != nullptr; }
 
 void Runtime::AtTeardown(void (*reset)()) {
     auto& list = TeardownList();

@@ -59,7 +59,11 @@ public:
     Runtime& operator=(const Runtime&) = delete;
     ~Runtime();
 
-    static Runtime& Current();
+    // Inline: components reach the frame time through it, thousands of times a frame.
+    static Runtime& Current() {
+        if (s_current == nullptr) NoRuntime();
+        return *s_current;
+    }
     static bool Exists();
     // Registers a reset of a static single instance, run when a runtime is torn down.
     static void AtTeardown(void (*reset)());
@@ -90,6 +94,8 @@ public:
     static constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
 
 private:
+    [[noreturn]] static void NoRuntime();
+    static inline Runtime* s_current = nullptr;
     class TraceLogSink final : public LogSink {
     public:
         explicit TraceLogSink(TraceWriter& trace, Clock& clock) : _trace(trace), _clock(clock) {}

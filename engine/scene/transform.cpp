@@ -104,14 +104,11 @@ const Quaternion& Transform::InverseRotation() const {
     return _inverseRotation;
 }
 
-bool Transform::PlacesAsWorld() const {
-    if (_placesAsWorldDirty) {
-        EnsureWorld();
-        _placesAsWorld = _worldPosition == vectors::Zero && _worldRotation == IdentityRotation() &&
-                         _worldScale == vectors::One;
-        _placesAsWorldDirty = false;
-    }
-    return _placesAsWorld;
+void Transform::RecomputePlacesAsWorld() const {
+    EnsureWorld();
+    _placesAsWorld =
+        _worldPosition == vectors::Zero && _worldRotation == IdentityRotation() && _worldScale == vectors::One;
+    _placesAsWorldDirty = false;
 }
 
 const Matrix4& Transform::WorldToLocal() const {
@@ -181,15 +178,9 @@ Transform& Transform::Root() {
     return *t;
 }
 
-void Transform::MarkDirty() {
-    _worldDirty = true;
-    _matrixDirty = true;
-    _inverseDirty = true;
-    _inverseRotationDirty = true;
-    _placesAsWorldDirty = true;
-    // Children nobody read since the last change need no visit: a swarm's midges move every
-    // frame, and headless nothing reads their bodies.
-    if (_childrenDirty) return;
+// Children nobody read since the last change need no visit: a swarm's midges move every frame,
+// and headless nothing reads their bodies.
+void Transform::MarkChildrenDirty() {
     for (Transform* child : _children) {
         // A dirty child has only dirty descendants: cleaning any of them cleans it first.
         if (!child->_worldDirty) child->MarkDirty();

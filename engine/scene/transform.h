@@ -73,7 +73,16 @@ public:
 private:
     friend class World;
 
-    void MarkDirty();
+    // Inline: a swarm marks every midge every frame, and its children are dirty already.
+    void MarkDirty() {
+        _worldDirty = true;
+        _matrixDirty = true;
+        _inverseDirty = true;
+        _inverseRotationDirty = true;
+        _placesAsWorldDirty = true;
+        if (!_childrenDirty) MarkChildrenDirty();
+    }
+    void MarkChildrenDirty();
     void EnsureWorld() const {
         if (_worldDirty) RecomputeWorld();
     }
@@ -82,7 +91,11 @@ private:
     // Cached: every child set in world space under a still parent turns by it.
     const Quaternion& InverseRotation() const;
     // Children of a holder at the origin (a swarm's) keep their world values as local ones.
-    bool PlacesAsWorld() const;
+    bool PlacesAsWorld() const {
+        if (_placesAsWorldDirty) RecomputePlacesAsWorld();
+        return _placesAsWorld;
+    }
+    void RecomputePlacesAsWorld() const;
     void DetachFromParent();
 
     // What a frame reads and writes comes first, within two cache lines; the matrices last.
