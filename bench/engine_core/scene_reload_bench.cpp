@@ -77,12 +77,12 @@ void BM_SceneReload(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) reload();
     const auto before = bench_support::CurrentAllocations();
     for (auto _ : state) reload();
-    state.counters["heap_growth_bytes"] =
-        static_cast<double>(bench_support::CurrentAllocations().bytesInUse - before.bytesInUse);
-
+    const int64_t growth = bench_support::CurrentAllocations().bytesInUse - before.bytesInUse;
     for (int i = 0; i < 1000; ++i) reload();
-    state.counters["heap_growth_after_1000_more_bytes"] =
-        static_cast<double>(bench_support::CurrentAllocations().bytesInUse - before.bytesInUse);
+    const int64_t growthAfterMore = bench_support::CurrentAllocations().bytesInUse - before.bytesInUse;
+    // Set after measuring: each new counter is a map node on the heap the figures would count.
+    state.counters["heap_growth_bytes"] = static_cast<double>(growth);
+    state.counters["heap_growth_after_1000_more_bytes"] = static_cast<double>(growthAfterMore);
     std::filesystem::remove_all(assets);
 }
 

@@ -67,6 +67,8 @@ Color ReadColor(const Json& value, const ReadContext& context, const std::string
 
 template <class T>
 struct PlainCopy {
+    // Copying the bytes is the same as assigning: field lists copy such fields in one block.
+    static constexpr bool kCopiesBytes = std::is_trivially_copyable_v<T>;
     static void Copy(T& target, const T& source, const CopyContext&) { target = source; }
 };
 

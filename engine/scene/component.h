@@ -14,6 +14,7 @@ namespace engine {
 class SceneObject;
 class Transform;
 class ComponentType;
+class ComponentStoreBase;
 class World;
 
 class Component : public Object {
@@ -49,6 +50,7 @@ private:
 
     SceneObject* _object = nullptr;
     const ComponentType* _type = nullptr;
+    ComponentStoreBase* _store = nullptr;  // of its World: copies and releases need no lookup
     bool _enabled = true;
     bool _awake = false;
     bool _enabledState = false;  // OnEnable ran and no OnDisable since

@@ -74,7 +74,10 @@ const ComponentType& ComponentTypes::Register() {
     static_assert(std::is_base_of_v<Component, T>, "component types derive from engine::Component");
     ComponentType& type = Add(TypeName<T>());
     type._self = [](Component* c) -> void* { return static_cast<T*>(c); };
-    type._selfConst = [](const Component* c) -> const void* { return static_cast<const T*>(c); };
+    type._copyFields = [](const FieldList& fields, Component& target, const Component& source,
+                          const CopyContext& context) {
+        fields.CopyAll(static_cast<T*>(&target), static_cast<const T*>(&source), context);
+    };
     type._accepts = [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; };
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
         type._makeStore = [] { return std::unique_ptr<ComponentStoreBase>(new ComponentStore<T>()); };

@@ -97,7 +97,10 @@ public:
 
     // Raw access for the owning layer (World, data files).
     void* Self(Component& c) const { return _self(&c); }
-    const void* Self(const Component& c) const { return _selfConst(&c); }
+    // Copies every declared field of `source` into `target`, both of this type.
+    void CopyFields(Component& target, const Component& source, const CopyContext& context) const {
+        _copyFields(_fields, target, source, context);
+    }
     std::unique_ptr<ComponentStoreBase> MakeStore() const;
 
     Hook awake = nullptr;
@@ -122,7 +125,7 @@ private:
     FieldList _fields;
     std::vector<Operation> _operations;
     void* (*_self)(Component*) = nullptr;
-    const void* (*_selfConst)(const Component*) = nullptr;
+    void (*_copyFields)(const FieldList&, Component&, const Component&, const CopyContext&) = nullptr;
     bool (*_accepts)(Component&) = nullptr;
     std::unique_ptr<ComponentStoreBase> (*_makeStore)() = nullptr;
 };

@@ -40,22 +40,19 @@ ReadContext::Target ReadContext::ResolveReference(const Json& value, const std::
     Fail(path, "expected a reference (\"#id\", \"@template/path\" or null), got \"" + text + "\"");
 }
 
-SceneObject* CopyContext::Find(const SceneObject* source) const {
-    for (const auto& [from, to] : _pairs) {
-        if (from == source) return to;
-    }
-    return nullptr;
+SceneObject* CopyContext::CopyOf(const SceneObject& source) const {
+    return source._copyNumber == _copy ? source._copyTarget : nullptr;
 }
 
 SceneObject* CopyContext::Remap(SceneObject* source) const {
     if (source == nullptr) return nullptr;
-    SceneObject* copy = Find(source);
+    SceneObject* copy = CopyOf(*source);
     return copy != nullptr ? copy : source;
 }
 
 Component* CopyContext::Remap(Component* source) const {
     if (source == nullptr) return nullptr;
-    SceneObject* copy = Find(&source->GetObject());
+    SceneObject* copy = CopyOf(source->GetObject());
     if (copy == nullptr) return source;
     const auto from = source->GetObject().Components();
     for (std::size_t i = 0; i < from.size(); ++i) {

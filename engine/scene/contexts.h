@@ -2,8 +2,8 @@
 // What field codecs need while reading a data file (resolving references by id and loading
 // referenced templates) and while copying a hierarchy (remapping references into the copy).
 
+#include <cstdint>
 #include <functional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -46,18 +46,20 @@ private:
     std::unordered_map<std::string, SceneObject*> _ids;
 };
 
-// Pairs of (source, copy) objects in pre-order; references to a source object or to one of
-// its components are remapped to the copy, references outside the copied set are kept.
+// A copy in progress: the World marks every source object of the copied set with its copy
+// and the number of this copy. References to a marked object or to one of its components are
+// remapped to the copy, references outside the copied set are kept.
 class CopyContext {
 public:
-    explicit CopyContext(std::span<const std::pair<const SceneObject*, SceneObject*>> pairs) : _pairs(pairs) {}
-
     SceneObject* Remap(SceneObject* source) const;
     Component* Remap(Component* source) const;
 
 private:
-    SceneObject* Find(const SceneObject* source) const;
-    std::span<const std::pair<const SceneObject*, SceneObject*>> _pairs;
+    friend class World;
+    explicit CopyContext(uint64_t copy) : _copy(copy) {}
+    SceneObject* CopyOf(const SceneObject& source) const;
+
+    uint64_t _copy;
 };
 
 }  // namespace engine

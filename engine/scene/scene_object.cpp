@@ -14,8 +14,22 @@ const std::string* InternTag(std::string_view tag) {
 
 }  // namespace
 
-SceneObject::SceneObject(World& world, std::string_view name, int32_t scene)
-    : _world(&world), _name(name), _tag(UntaggedTag()), _scene(scene), _transform(*this) {}
+SceneObject::SceneObject(World& world, std::string_view name, int32_t scene, ObjectLists&& lists)
+    : _world(&world),
+      _name(name),
+      _tag(UntaggedTag()),
+      _scene(scene),
+      _transform(*this, std::move(lists.children)),
+      _components(std::move(lists.components)) {}
+
+SceneObject::SceneObject(World& world, const SceneObject& source, int32_t scene, ObjectLists&& lists)
+    : _world(&world),
+      _name(source._name),
+      _tag(source._tag),
+      _scene(scene),
+      _activeSelf(source._activeSelf),
+      _transform(*this, source._transform, std::move(lists.children)),
+      _components(std::move(lists.components)) {}
 
 const std::string* SceneObject::UntaggedTag() {
     static const std::string* untagged = InternTag("Untagged");

@@ -17,9 +17,17 @@ namespace engine {
 
 class World;
 
+// An object's lists, empty: the World passes them on from released objects for their capacity.
+struct ObjectLists {
+    std::vector<Component*> components;
+    std::vector<Transform*> children;
+};
+
 class SceneObject final : public Object {
 public:
-    SceneObject(World& world, std::string_view name, int32_t scene);
+    SceneObject(World& world, std::string_view name, int32_t scene, ObjectLists&& lists);
+    // A copy of the source's own values (no components or children yet).
+    SceneObject(World& world, const SceneObject& source, int32_t scene, ObjectLists&& lists);
 
     const std::string& Name() const { return _name; }
     void SetName(std::string_view name) { _name = name; }
@@ -88,6 +96,7 @@ public:
 
 private:
     friend class World;
+    friend class CopyContext;
     static const std::string* UntaggedTag();
 
     World* _world;
@@ -99,6 +108,9 @@ private:
     bool _destroyQueued = false;
     Transform _transform;
     std::vector<Component*> _components;
+    // The copy being made of this object, valid while the World's copy number is _copyNumber.
+    mutable SceneObject* _copyTarget = nullptr;
+    mutable uint64_t _copyNumber = 0;
 };
 
 template <class T>

@@ -14,7 +14,24 @@ class SceneObject;
 
 class Transform final : public Object {
 public:
-    explicit Transform(SceneObject& owner) : _owner(&owner) {}
+    Transform(SceneObject& owner, std::vector<Transform*>&& children)
+        : _owner(&owner),
+          _children(std::move(children)),
+          _worldPosition(0.0f),
+          _worldRotation(1, 0, 0, 0),
+          _worldScale(1.0f),
+          _worldMatrix(1.0f),
+          _inverseMatrix(1.0f) {}
+    // The local values of `source`, no parent yet; the world values are computed when first read.
+    Transform(SceneObject& owner, const Transform& source, std::vector<Transform*>&& children)
+        : _worldDirty(true),
+          _matrixDirty(true),
+          _inverseDirty(true),
+          _owner(&owner),
+          _children(std::move(children)),
+          _localPosition(source._localPosition),
+          _localRotation(source._localRotation),
+          _localScale(source._localScale) {}
 
     SceneObject& GetObject() const { return *_owner; }
 
@@ -114,12 +131,13 @@ private:
     Quaternion _localRotation{1, 0, 0, 0};
     Vector3 _localScale{1.0f};
 
-    mutable Vector3 _worldPosition{0.0f};
-    mutable Quaternion _worldRotation{1, 0, 0, 0};
-    mutable Vector3 _worldScale{1.0f};
-    mutable Quaternion _inverseRotation{1, 0, 0, 0};
-    mutable Matrix4 _worldMatrix{1.0f};
-    mutable Matrix4 _inverseMatrix{1.0f};
+    // Caches, valid while their flags above are clear.
+    mutable Vector3 _worldPosition;
+    mutable Quaternion _worldRotation;
+    mutable Vector3 _worldScale;
+    mutable Quaternion _inverseRotation;
+    mutable Matrix4 _worldMatrix;
+    mutable Matrix4 _inverseMatrix;
 };
 
 }  // namespace engine

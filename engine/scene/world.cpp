@@ -18,7 +18,7 @@ World::World() {
 World::~World() {
     // Release without call-ins: the runtime is going away, nothing may run any more.
     _objects.ForEach([this](SceneObject& object) {
-        for (Component* c : object._components) StoreFor(c->Type()).Erase(*c);
+        for (Component* c : object._components) c->_store->Erase(*c);
         object._components.clear();
         object._transform._children.clear();
         object._transform._parent = nullptr;
@@ -26,20 +26,22 @@ World::~World() {
     _objects.Clear();
 }
 
+// Lists keep their capacity from object to object: making and destroying copies allocates nothing.
+ObjectLists World::TakeSpareLists() {
+    if (_spareLists.empty()) return {};
+    ObjectLists lists = std::move(_spareLists.back());
+    _spareLists.pop_back();
+    return lists;
+}
+
 SceneObject& World::NewObject(std::string_view name, int32_t scene) {
-    SceneObject* object = _objects.Emplace(*this, name, scene);
-    Lifetimes::Share(object->_transform, *object);
-    // Lists keep their capacity from object to object: making and destroying copies allocates nothing.
-    if (!_spareComponentLists.empty()) {
-        object->_components = std::move(_spareComponentLists.back());
-        _spareComponentLists.pop_back();
-    }
-    if (!_spareChildLists.empty()) {
-        object->_transform._children = std::move(_spareChildLists.back());
-        _spareChildLists.pop_back();
-    }
+    return Adopt(*_objects.Emplace(*this, name, scene, TakeSpareLists()));
+}
+
+SceneObject& World::Adopt(SceneObject& object) {
+    Lifetimes::Share(object._transform, object);
     ++_counters.created;
-    return *object;
+    return object;
 }
 
 SceneObject& World::CreateObject(std::string_view name) { return NewObject(name, _activeScene); }
@@ -60,9 +62,11 @@ Component& World::CreateComponent(SceneObject& object, const ComponentType& type
     if (type.IsAbstract()) {
         throw std::invalid_argument("AddComponent: '" + std::string(type.Name()) + "' is abstract");
     }
-    Component& component = StoreFor(type).Create();
+    ComponentStoreBase& store = StoreFor(type);
+    Component& component = store.Create();
     component._object = &object;
     component._type = &type;
+    component._store = &store;
     object._components.push_back(&component);
     return component;
 }
@@ -74,10 +78,13 @@ Component& World::AddComponent(SceneObject& object, const ComponentType& type) {
 }
 
 void World::Awaken(Component& component) {
-    Ref<Component> alive = &component;
     component._awake = true;
-    if (component._type->awake != nullptr) component._type->awake(component);
-    if (alive) UpdateEnabledState(component);
+    if (const ComponentType::Hook awake = component._type->awake) {
+        Ref<Component> alive = &component;
+        awake(component);
+        if (!alive) return;
+    }
+    UpdateEnabledState(component);
 }
 
 void World::UpdateEnabledState(Component& component) {
@@ -236,105 +243,113 @@ void World::DontDestroyOnLoad(SceneObject& object) {
 
 // ---- Instantiate ----
 
-SceneObject& World::CopyOne(const SceneObject& root, int32_t scene, Transform* parent) {
+void World::BeginCopy() {
     _copyPairs.clear();
-    // Pre-order walk with an explicit stack of (source, copy parent).
-    auto stackLease = _copyStacks.Borrow();
-    std::vector<std::pair<const SceneObject*, Transform*>>& stack = *stackLease;
-    stack.emplace_back(&root, parent);
-    while (!stack.empty()) {
-        auto [source, copyParent] = stack.back();
-        stack.pop_back();
-        SceneObject& copy = NewObject(source->_name, scene);
-        copy._tag = source->_tag;
-        copy._activeSelf = source->_activeSelf;
-        const Transform& from = source->_transform;
-        copy._transform._localPosition = from._localPosition;
-        copy._transform._localRotation = from._localRotation;
-        copy._transform._localScale = from._localScale;
-        copy._transform._worldDirty = true;
-        copy._transform._matrixDirty = true;
-        copy._transform._inverseDirty = true;
-        if (copyParent != nullptr) {
-            copy._transform._parent = copyParent;
-            copyParent->_children.push_back(&copy._transform);
-        }
-        _copyPairs.emplace_back(source, &copy);
-        const auto children = from.Children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.emplace_back(&(*it)->GetObject(), &copy._transform);
-    }
-    return *_copyPairs.front().second;
+    ++_copyNumber;
+    _copyCallsIn = false;
 }
 
-void World::AwakenCopies(std::size_t first) {
-    for (std::size_t i = first; i < _copyPairs.size(); ++i) {
-        const SceneObject& source = *_copyPairs[i].first;
-        SceneObject& copy = *_copyPairs[i].second;
-        for (const Component* from : source._components) {
-            Component& to = CreateComponent(copy, *from->_type);
-            to._enabled = from->_enabled;
-        }
+// Pre-order: a copy's parent exists before it, so its state in the hierarchy is known at once.
+SceneObject& World::CopyObject(const SceneObject& source, int32_t scene, Transform* parent) {
+    SceneObject& copy = Adopt(*_objects.Emplace(*this, source, scene, TakeSpareLists()));
+    copy._activeInHierarchy = copy._activeSelf && (parent == nullptr || parent->GetObject()._activeInHierarchy);
+    Transform& to = copy._transform;
+    const Transform& from = source._transform;
+    if (parent != nullptr) {
+        to._parent = parent;
+        parent->_children.push_back(&to);
     }
-    const CopyContext context(std::span<const std::pair<const SceneObject*, SceneObject*>>(_copyPairs).subspan(first));
-    for (std::size_t i = first; i < _copyPairs.size(); ++i) {
-        const SceneObject& source = *_copyPairs[i].first;
-        SceneObject& copy = *_copyPairs[i].second;
-        for (std::size_t k = 0; k < source._components.size(); ++k) {
-            const Component& from = *source._components[k];
-            Component& to = *copy._components[k];
-            from._type->Fields().CopyAll(from._type->Self(to), from._type->Self(from), context);
-        }
-        const Transform* parent = copy._transform.Parent();
-        copy._activeInHierarchy = copy._activeSelf && (parent == nullptr || parent->GetObject()._activeInHierarchy);
+    // Sources are objects of this World: their stores make the copies.
+    for (const Component* c : source._components) {
+        const ComponentType& type = *c->_type;
+        Component& component = c->_store->Create();
+        component._object = &copy;
+        component._type = &type;
+        component._store = c->_store;
+        component._enabled = c->_enabled;
+        copy._components.push_back(&component);
+        _copyCallsIn = _copyCallsIn || type.awake != nullptr || type.onEnable != nullptr;
     }
-    if (_copyPairs[first].second->IsTemplate()) return;
+    source._copyTarget = &copy;
+    source._copyNumber = _copyNumber;
+    _copyPairs.push_back({&source, &copy});
+    // Under a parent inside the source, the copy's root is already one of the source's descendants.
+    for (const Transform* child : from._children) {
+        if (&child->GetObject() != _copyPairs.front().copy) CopyObject(child->GetObject(), scene, &to);
+    }
+    return copy;
+}
 
-    // Awake may instantiate again and reuse the pair buffer: take the components out first.
-    auto awaken = _componentLists.Borrow();
-    for (std::size_t i = first; i < _copyPairs.size(); ++i) {
-        for (Component* c : _copyPairs[i].second->_components) awaken->emplace_back(c);
+namespace {
+
+void CopyFieldsOf(const SceneObject& source, const SceneObject& copy, const CopyContext& context) {
+    const auto from = source.Components();
+    const auto to = copy.Components();
+    for (std::size_t k = 0; k < from.size(); ++k) from[k]->Type().CopyFields(*to[k], *from[k], context);
+}
+
+}  // namespace
+
+// Fields first, for the whole copy; then Awake (and OnEnable) in pre-order.
+void World::FinishCopy() {
+    const CopyContext context(_copyNumber);
+    const bool awaken = !_copyPairs.front().copy->IsTemplate();
+    if (!awaken || !_copyCallsIn) {
+        for (const CopyPair& pair : _copyPairs) CopyFieldsOf(*pair.source, *pair.copy, context);
+        if (!awaken) return;
+        // No Awake or OnEnable among the copies: nothing runs that could change them meanwhile.
+        for (const CopyPair& pair : _copyPairs) {
+            for (Component* c : pair.copy->_components) Awaken(*c);
+        }
+        return;
     }
-    for (const Ref<Component>& ref : *awaken) {
+    // Awake may destroy copies or instantiate again and reuse the pair buffer: handles first.
+    auto handles = _componentLists.Borrow();
+    for (const CopyPair& pair : _copyPairs) {
+        CopyFieldsOf(*pair.source, *pair.copy, context);
+        for (Component* c : pair.copy->_components) handles->emplace_back(c);
+    }
+    for (const Ref<Component>& ref : *handles) {
         if (Component* c = ref.Get()) Awaken(*c);
     }
 }
 
 SceneObject& World::Instantiate(const SceneObject& source, Transform* parent) {
     const int32_t scene = parent != nullptr ? parent->GetObject()._scene : _activeScene;
-    SceneObject& copy = CopyOne(source, scene, parent);
-    if (parent == nullptr) {
+    BeginCopy();
+    SceneObject& copy = CopyObject(source, scene, parent);
+    // A root source's local values are its world values already.
+    if (parent == nullptr && source._transform._parent != nullptr) {
         copy._transform._localPosition = source._transform.Position();
         copy._transform._localRotation = source._transform.Rotation();
         copy._transform._localScale = source._transform.LossyScale();
     }
-    AwakenCopies(0);
+    FinishCopy();
     return copy;
 }
 
 SceneObject& World::Instantiate(const SceneObject& source, Vector3 position, Quaternion rotation, Transform* parent) {
     const int32_t scene = parent != nullptr ? parent->GetObject()._scene : _activeScene;
-    SceneObject& copy = CopyOne(source, scene, parent);
+    BeginCopy();
+    SceneObject& copy = CopyObject(source, scene, parent);
     copy._transform.SetPosition(position);
     copy._transform.SetRotation(rotation);
-    AwakenCopies(0);
+    FinishCopy();
     return copy;
 }
 
 SceneObject& World::CopyAsTemplate(const SceneObject& source, Transform* parent) {
-    SceneObject& copy = CopyOne(source, SceneObject::kTemplateScene, parent);
-    AwakenCopies(0);
+    BeginCopy();
+    SceneObject& copy = CopyObject(source, SceneObject::kTemplateScene, parent);
+    FinishCopy();
     return copy;
 }
 
 void World::InstantiateScene(std::span<SceneObject* const> roots, int32_t scene) {
-    std::vector<std::pair<const SceneObject*, SceneObject*>> all;
-    for (SceneObject* root : roots) {
-        CopyOne(*root, scene, nullptr);
-        all.insert(all.end(), _copyPairs.begin(), _copyPairs.end());
-    }
-    if (all.empty()) return;
-    _copyPairs = std::move(all);
-    AwakenCopies(0);
+    if (roots.empty()) return;
+    BeginCopy();
+    for (SceneObject* root : roots) CopyObject(*root, scene, nullptr);
+    FinishCopy();
 }
 
 Component& World::Counterpart(const Component& source, SceneObject& copy) {
@@ -393,32 +408,27 @@ void World::Collect(SceneObject& object, std::vector<SceneObject*>& out) {
 
 void World::DestroyImmediate(SceneObject& object) {
     if (!object.IsAlive()) return;
-    auto objectsLease = _objectLists.Borrow();
-    std::vector<SceneObject*>& objects = *objectsLease;
-    Collect(object, objects);
-    if (!object.IsTemplate() && RunsCodeWhenDestroyed(objects)) {
-        DestroyWithCallIns(objects);
+    // Nothing runs: no call-in can destroy part of the hierarchy first.
+    if (object.IsTemplate() || !RunsCodeWhenDestroyed(object)) {
+        ReleaseObject(object);
         return;
     }
-    // Nothing runs: no call-in can destroy part of the hierarchy first.
-    for (SceneObject* o : objects) {
-        for (Component* c : o->_components) {
-            c->_enabledState = false;
-            c->_ticking = false;
-        }
-    }
-    for (auto it = objects.rbegin(); it != objects.rend(); ++it) ReleaseObject(**it);
+    auto objectsLease = _objectLists.Borrow();
+    Collect(object, *objectsLease);
+    DestroyWithCallIns(*objectsLease);
 }
 
-bool World::RunsCodeWhenDestroyed(std::span<SceneObject* const> objects) const {
-    for (const SceneObject* o : objects) {
-        for (const Component* c : o->_components) {
-            const ComponentType& type = *c->_type;
-            if (ObserversHear(*c) || (c->_enabledState && type.onDisable != nullptr) ||
-                (c->_awake && type.onDestroy != nullptr)) {
-                return true;
-            }
+// Call-ins to run, or observers to tell, anywhere in the hierarchy.
+bool World::RunsCodeWhenDestroyed(const SceneObject& object) const {
+    for (const Component* c : object._components) {
+        const ComponentType& type = *c->_type;
+        if (ObserversHear(*c) || (c->_enabledState && type.onDisable != nullptr) ||
+            (c->_awake && type.onDestroy != nullptr)) {
+            return true;
         }
+    }
+    for (const Transform* child : object._transform._children) {
+        if (RunsCodeWhenDestroyed(child->GetObject())) return true;
     }
     return false;
 }
@@ -476,12 +486,12 @@ void World::ReleaseComponent(Component& component) {
 void World::FreeComponent(Component& component) {
     // Copies made and destroyed between frames would otherwise pile up in the start queue.
     if (component._startQueued && ++_deadInStartQueue > 64 && _deadInStartQueue * 2 > _startQueue.size()) {
-        StoreFor(component.Type()).Erase(component);
+        component._store->Erase(component);
         std::erase_if(_startQueue, [](const Ref<Component>& ref) { return !ref; });
         _deadInStartQueue = 0;
         return;
     }
-    StoreFor(component.Type()).Erase(component);
+    component._store->Erase(component);
 }
 
 void World::ReleaseObject(SceneObject& object) {
@@ -490,11 +500,16 @@ void World::ReleaseObject(SceneObject& object) {
         object._components.pop_back();
         FreeComponent(last);
     }
-    // Children left alive by a call-in go down with their parent.
-    while (!object._transform._children.empty()) ReleaseObject(object._transform._children.back()->GetObject());
+    // Children (all of them, or those a call-in left alive) go down with their parent, last first.
+    std::vector<Transform*>& children = object._transform._children;
+    while (!children.empty()) {
+        Transform* child = children.back();
+        children.pop_back();
+        child->_parent = nullptr;
+        ReleaseObject(child->GetObject());
+    }
     object._transform.DetachFromParent();
-    _spareComponentLists.push_back(std::move(object._components));
-    _spareChildLists.push_back(std::move(object._transform._children));
+    _spareLists.push_back({std::move(object._components), std::move(object._transform._children)});
     _objects.Erase(&object);
     ++_counters.destroyed;
 }

@@ -155,11 +155,17 @@ private:
     ComponentStoreBase& MakeStore(const ComponentType& type);
     Component& CreateComponent(SceneObject& object, const ComponentType& type);
     SceneObject& NewObject(std::string_view name, int32_t scene);
+    ObjectLists TakeSpareLists();
+    SceneObject& Adopt(SceneObject& object);
 
-    void CopyHierarchies(std::span<SceneObject* const> roots, int32_t scene);
-    SceneObject& CopyOne(const SceneObject& root, int32_t scene, Transform* parent);
+    struct CopyPair {
+        const SceneObject* source;
+        SceneObject* copy;
+    };
+    void BeginCopy();
+    SceneObject& CopyObject(const SceneObject& source, int32_t scene, Transform* parent);
+    void FinishCopy();
     Component& Counterpart(const Component& source, SceneObject& copy);
-    void AwakenCopies(std::size_t first);
 
     void Awaken(Component& component);
     void UpdateEnabledState(Component& component);
@@ -187,7 +193,7 @@ private:
     void QueueStart(Component& component);
     void Deactivated(Component& component);
     void Collect(SceneObject& object, std::vector<SceneObject*>& out);
-    bool RunsCodeWhenDestroyed(std::span<SceneObject* const> objects) const;
+    bool RunsCodeWhenDestroyed(const SceneObject& object) const;
     void DestroyWithCallIns(std::span<SceneObject* const> objects);
     void ReleaseObject(SceneObject& object);
     void ReleaseComponent(Component& component);
@@ -210,13 +216,15 @@ private:
     std::vector<PendingDestroy> _delayed;
     std::vector<PendingDestroy> _destroyQueue;
     std::vector<PendingDestroy> _destroying;
-    std::vector<std::pair<const SceneObject*, SceneObject*>> _copyPairs;
+    // The copy being made: (source, copy) in pre-order, its number, whether any Awake or
+    // OnEnable will run. No call-in runs while these are filled.
+    std::vector<CopyPair> _copyPairs;
+    uint64_t _copyNumber = 0;
+    bool _copyCallsIn = false;
     ScratchPool<SceneObject*> _objectLists;
     ScratchPool<Ref<Component>> _componentLists;
     ScratchPool<Ref<SceneObject>> _objectRefLists;
-    ScratchPool<std::pair<const SceneObject*, Transform*>> _copyStacks;
-    std::vector<std::vector<Component*>> _spareComponentLists;
-    std::vector<std::vector<Transform*>> _spareChildLists;
+    std::vector<ObjectLists> _spareLists;
     std::vector<LifecycleObserver*> _observers;
     int _observersOfEveryComponent = 0;
     int32_t _activeScene = 1;
