@@ -16,11 +16,13 @@ Routine::~Routine() {
     if (_frame) _frame.destroy();
 }
 
-void* Routine::promise_type::operator new(std::size_t size) {
+// Never inlined, not even across files: inside a routine's resume function the pool's code would
+// claim registers that every resume then saves and restores.
+[[gnu::noinline]] void* Routine::promise_type::operator new(std::size_t size) {
     return FramePool::Shared().Allocate(size);
 }
 
-void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+[[gnu::noinline]] void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
     FramePool::Shared().Release(frame, size);
 }
 
