@@ -43,9 +43,7 @@ void Transform::SetLocalPositionAndRotation(Vector3 position, Quaternion rotatio
 
 void Transform::SetPosition(Vector3 position) {
     const bool rotationKnown = !_worldDirty;
-    _localPosition = _parent == nullptr || _parent->PlacesAsWorld()
-                         ? position
-                         : Vector3(_parent->WorldToLocal() * Vector4(position, 1.0f));
+    _localPosition = LocalPositionOf(position);
     MarkDirty();
     // The new world position is known and the world rotation did not change: no recomputing.
     if (rotationKnown) {
@@ -56,7 +54,7 @@ void Transform::SetPosition(Vector3 position) {
 
 void Transform::SetRotation(Quaternion rotation) {
     const bool positionKnown = !_worldDirty;
-    _localRotation = _parent == nullptr || _parent->PlacesAsWorld() ? rotation : _parent->InverseRotation() * rotation;
+    _localRotation = LocalRotationOf(rotation);
     MarkDirty();
     if (positionKnown) {
         _worldRotation = rotation;
@@ -66,19 +64,24 @@ void Transform::SetRotation(Quaternion rotation) {
 
 void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
     const bool scaleKnown = !_worldDirty;
-    if (_parent == nullptr || _parent->PlacesAsWorld()) {
-        _localPosition = position;
-        _localRotation = rotation;
-    } else {
-        _localPosition = Vector3(_parent->WorldToLocal() * Vector4(position, 1.0f));
-        _localRotation = _parent->InverseRotation() * rotation;
-    }
+    _localPosition = LocalPositionOf(position);
+    _localRotation = LocalRotationOf(rotation);
     MarkDirty();
     if (scaleKnown) {
         _worldPosition = position;
         _worldRotation = rotation;
         MarkWorldKnown();
     }
+}
+
+Vector3 Transform::LocalPositionOf(Vector3 world) const {
+    if (_parent == nullptr || _parent->PlacesAsWorld()) return world;
+    return Vector3(_parent->WorldToLocal() * Vector4(world, 1.0f));
+}
+
+Quaternion Transform::LocalRotationOf(Quaternion world) const {
+    if (_parent == nullptr || _parent->PlacesAsWorld()) return world;
+    return _parent->InverseRotation() * world;
 }
 
 void Transform::Translate(Vector3 offset, bool worldSpace) {
@@ -136,8 +139,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     _parent = parent;
     if (parent != nullptr) parent->_children.push_back(this);
     if (worldPositionStays) {
-        _localPosition = parent == nullptr ? worldPosition : Vector3(parent->WorldToLocal() * Vector4(worldPosition, 1));
-        _localRotation = parent == nullptr ? worldRotation : parent->InverseRotation() * worldRotation;
+        _localPosition = LocalPositionOf(worldPosition);
+        _localRotation = LocalRotationOf(worldRotation);
         _localScale = parent == nullptr ? worldScale : worldScale / parent->LossyScale();
     }
     MarkDirty();

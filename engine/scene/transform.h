@@ -113,6 +113,9 @@ private:
         return _placesAsWorld;
     }
     void RecomputePlacesAsWorld() const;
+    // A world value as a local one under the present parent.
+    Vector3 LocalPositionOf(Vector3 world) const;
+    Quaternion LocalRotationOf(Quaternion world) const;
     void DetachFromParent();
 
     // What a frame reads and writes comes first, within two cache lines; the matrices last.

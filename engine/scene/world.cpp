@@ -62,7 +62,10 @@ Component& World::CreateComponent(SceneObject& object, const ComponentType& type
     if (type.IsAbstract()) {
         throw std::invalid_argument("AddComponent: '" + std::string(type.Name()) + "' is abstract");
     }
-    ComponentStoreBase& store = StoreFor(type);
+    return AttachComponent(object, type, StoreFor(type));
+}
+
+Component& World::AttachComponent(SceneObject& object, const ComponentType& type, ComponentStoreBase& store) {
     Component& component = store.Create();
     component._object = &object;
     component._type = &type;
@@ -262,12 +265,7 @@ SceneObject& World::CopyObject(const SceneObject& source, int32_t scene, Transfo
     // Sources are objects of this World: their stores make the copies.
     for (const Component* c : source._components) {
         const ComponentType& type = *c->_type;
-        Component& component = c->_store->Create();
-        component._object = &copy;
-        component._type = &type;
-        component._store = c->_store;
-        component._enabled = c->_enabled;
-        copy._components.push_back(&component);
+        AttachComponent(copy, type, *c->_store)._enabled = c->_enabled;
         _copyCallsIn = _copyCallsIn || type.awake != nullptr || type.onEnable != nullptr;
     }
     source._copyTarget = &copy;
@@ -332,8 +330,7 @@ SceneObject& World::Instantiate(const SceneObject& source, Vector3 position, Qua
     const int32_t scene = parent != nullptr ? parent->GetObject()._scene : _activeScene;
     BeginCopy();
     SceneObject& copy = CopyObject(source, scene, parent);
-    copy._transform.SetPosition(position);
-    copy._transform.SetRotation(rotation);
+    copy._transform.SetPositionAndRotation(position, rotation);
     FinishCopy();
     return copy;
 }

@@ -154,6 +154,7 @@ private:
     }
     ComponentStoreBase& MakeStore(const ComponentType& type);
     Component& CreateComponent(SceneObject& object, const ComponentType& type);
+    Component& AttachComponent(SceneObject& object, const ComponentType& type, ComponentStoreBase& store);
     SceneObject& NewObject(std::string_view name, int32_t scene);
     ObjectLists TakeSpareLists();
     SceneObject& Adopt(SceneObject& object);
