@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "counting_allocator.h"
+#include "support/allocations/counting_allocator.h"
 #include "ratio_timer.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/world.h"
@@ -75,12 +75,12 @@ void BM_FrameLoopVersusHandWritten(benchmark::State& state) {
     };
 
     bench_support::RatioTimer timer;
-    const auto before = bench_support::CurrentAllocations();
+    const auto before = allocation_support::CurrentAllocations();
     for (auto _ : state) {
         timer.Measured([&] { runtime.Frame(kDeltaTime); });
         timer.Baseline(handWritten);
     }
-    const auto after = bench_support::CurrentAllocations();
+    const auto after = allocation_support::CurrentAllocations();
     timer.Report(state, 1.0);
     state.counters["allocs_per_frame"] =
         static_cast<double>(after.allocations - before.allocations) / static_cast<double>(state.iterations());

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "counting_allocator.h"
+#include "support/allocations/counting_allocator.h"
 #include "ratio_timer.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/world.h"
@@ -62,10 +62,10 @@ void BM_InstantiateDestroyVersusMalloc(benchmark::State& state) {
                                  sizeof(Glow)};
     constexpr int kBatch = 256;
     bench_support::RatioTimer timer;
-    const auto before = bench_support::CurrentAllocations();
+    const auto before = allocation_support::CurrentAllocations();
     uint64_t ours = 0;
     for (auto _ : state) {
-        const auto start = bench_support::CurrentAllocations().allocations;
+        const auto start = allocation_support::CurrentAllocations().allocations;
         timer.Measured([&] {
             for (int i = 0; i < kBatch; ++i) {
                 engine::SceneObject& copy = world.Instantiate(prototype);
@@ -73,7 +73,7 @@ void BM_InstantiateDestroyVersusMalloc(benchmark::State& state) {
                 world.DestroyImmediate(copy);
             }
         });
-        ours += bench_support::CurrentAllocations().allocations - start;
+        ours += allocation_support::CurrentAllocations().allocations - start;
         timer.Baseline([&] {
             void* blocks[5];
             for (int i = 0; i < kBatch; ++i) {

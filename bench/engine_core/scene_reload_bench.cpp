@@ -8,7 +8,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "counting_allocator.h"
+#include "support/allocations/counting_allocator.h"
 #include "ratio_timer.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/world.h"
@@ -75,11 +75,11 @@ void BM_SceneReload(benchmark::State& state) {
         runtime.Frame(1.0f / 60.0f);
     };
     for (int i = 0; i < 10; ++i) reload();
-    const auto before = bench_support::CurrentAllocations();
+    const auto before = allocation_support::CurrentAllocations();
     for (auto _ : state) reload();
-    const int64_t growth = bench_support::CurrentAllocations().bytesInUse - before.bytesInUse;
+    const int64_t growth = allocation_support::CurrentAllocations().bytesInUse - before.bytesInUse;
     for (int i = 0; i < 1000; ++i) reload();
-    const int64_t growthAfterMore = bench_support::CurrentAllocations().bytesInUse - before.bytesInUse;
+    const int64_t growthAfterMore = allocation_support::CurrentAllocations().bytesInUse - before.bytesInUse;
     // Set after measuring: each new counter is a map node on the heap the figures would count.
     state.counters["heap_growth_bytes"] = static_cast<double>(growth);
     state.counters["heap_growth_after_1000_more_bytes"] = static_cast<double>(growthAfterMore);

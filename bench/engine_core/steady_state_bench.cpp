@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "counting_allocator.h"
+#include "support/allocations/counting_allocator.h"
 #include "engine/physics/colliders.h"
 #include "engine/routines/waits.h"
 #include "engine/runtime/runtime.h"
@@ -63,9 +63,9 @@ void BM_SteadyStateFrame(benchmark::State& state) {
         if (i % 10 == 1) engine::TweenLocalScale(midge.GetTransform(), {2, 2, 2}, 1.0f).SetLoops(-1, engine::LoopType::Yoyo);
     }
     runtime.RunFrames(400);  // one whole period: every buffer has reached its size
-    const auto before = bench_support::CurrentAllocations();
+    const auto before = allocation_support::CurrentAllocations();
     for (auto _ : state) runtime.Frame(1.0f / 60.0f);
-    const auto after = bench_support::CurrentAllocations();
+    const auto after = allocation_support::CurrentAllocations();
     state.counters["allocs_per_frame"] =
         static_cast<double>(after.allocations - before.allocations) / static_cast<double>(state.iterations());
 }

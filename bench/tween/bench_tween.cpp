@@ -1,70 +1,15 @@
 // Tween service costs: the per-frame Update of 64,000 running float tweens against a hand-written
 // loop doing the same ease and lerp over structure-of-arrays data, and the heap allocations made by
-// starting tweens once the pool is warm (counted through a replaced global operator new).
+// starting tweens once the pool is warm (counted by the shared counting operator new).
 // The ratio means something in an optimised build only (e.g. CMAKE_BUILD_TYPE=Release).
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "engine/tween/tweens.h"
-
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-void* Allocate(std::size_t size, std::size_t alignment) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (size == 0) size = 1;
-    void* memory = alignment <= alignof(std::max_align_t)
-                       ? std::malloc(size)
-                       : std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
-    if (memory == nullptr) throw std::bad_alloc();
-    return memory;
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size, alignof(std::max_align_t));
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size, alignof(std::max_align_t));
-}
-void* operator new(std::size_t size, std::align_val_t alignment) {
-    return Allocate(size, static_cast<std::size_t>(alignment));
-}
-void* operator new[](std::size_t size, std::align_val_t alignment) {
-    return Allocate(size, static_cast<std::size_t>(alignment));
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::align_val_t) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory, std::align_val_t) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t, std::align_val_t) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept {
-    std::free(memory);
-}
+#include "support/allocations/counting_allocator.h"
 
 namespace {
 
@@ -205,12 +150,12 @@ void BM_StartAfterWarmUp(benchmark::State& state) {
     for (int i = 0; i < 1024; ++i) startBatch();
     while (tweens.ActiveCount() > 0) tweens.Update(kFrame, kFrame);
 
-    const long before = g_allocations.load();
+    const uint64_t before = allocation_support::CurrentAllocations().allocations;
     for (auto _ : state) {
         startBatch();
         tweens.Update(kFrame, kFrame);
     }
-    const long allocations = g_allocations.load() - before;
+    const uint64_t allocations = allocation_support::CurrentAllocations().allocations - before;
     state.counters["allocations"] = static_cast<double>(allocations);
     state.counters["completions"] = completions;
     if (allocations != 0) state.SkipWithError("starting a warm tween allocated on the heap");

@@ -1,37 +1,14 @@
 // Gathering the render list of an unchanged scene a second time allocates nothing: the arrays
-// keep their capacity. This binary counts every operator new.
+// keep their capacity. This binary links the counting operator new.
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <new>
 
 #include "engine/render/render_list.h"
 #include "engine/render/renderers.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "render_fixture.h"
-
-namespace {
-long allocations = 0;
-}
-
-// GCC pairs the inlined malloc of the replaced operator new with this free and warns of a
-// mismatch that is not there: both sides of the replacement are ours.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-    throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
-}
-#pragma GCC diagnostic pop
+#include "support/allocations/counting_allocator.h"
 
 namespace render_tests {
 namespace {
@@ -57,9 +34,9 @@ TEST_F(RenderListAllocations, ASteadySceneGathersWithoutAllocating) {
     engine::RenderList list;
     list.Gather();
     Frames(1);
-    const long before = allocations;
+    const uint64_t before = allocation_support::CurrentAllocations().allocations;
     list.Gather();
-    EXPECT_EQ(allocations - before, 0);
+    EXPECT_EQ(allocation_support::CurrentAllocations().allocations - before, 0u);
     EXPECT_EQ(list.Meshes().size(), 200u);
     EXPECT_EQ(list.Particles().size(), 200u);
     EXPECT_EQ(list.UiElements().size(), 1u);

@@ -1,29 +1,11 @@
 // Once warmed up, starting, waiting, nesting and stopping routines allocates nothing: frames come
-// from the pool and the wait lists keep their capacity. This binary counts every operator new.
+// from the pool and the wait lists keep their capacity. This binary links the counting operator new.
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
-#include <new>
-
 #include "frame_driver.h"
-
-namespace {
-long allocations = 0;
-}
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-    throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
-}
+#include "support/allocations/counting_allocator.h"
 
 namespace engine::testing {
 namespace {
@@ -80,14 +62,14 @@ TEST(RoutineAllocation, NothingIsAllocatedOnceWarm) {
     TestOwner first;
     TestOwner second;
     FrameDriver frames;
-    const long cold = allocations;
+    const uint64_t cold = allocation_support::CurrentAllocations().allocations;
     Round(frames, first, second);
-    ASSERT_GT(allocations, cold) << "the counting operator new is not in use";
+    ASSERT_GT(allocation_support::CurrentAllocations().allocations, cold) << "the counting operator new is not in use";
     for (int i = 0; i < 3; ++i) Round(frames, first, second);
 
-    const long before = allocations;
+    const uint64_t before = allocation_support::CurrentAllocations().allocations;
     for (int i = 0; i < 4; ++i) Round(frames, first, second);
-    EXPECT_EQ(allocations - before, 0);
+    EXPECT_EQ(allocation_support::CurrentAllocations().allocations - before, 0u);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "counting_allocator.h"
+#include "support/allocations/counting_allocator.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -27,10 +27,14 @@ void Release(void* p) {
 
 }  // namespace
 
-namespace bench_support {
+namespace allocation_support {
 AllocationCounts CurrentAllocations() { return {g_allocations.load(), g_bytes.load()}; }
-}  // namespace bench_support
+}  // namespace allocation_support
 
+// GCC pairs the inlined malloc of the replaced operator new with this free and warns of a
+// mismatch that is not there: both sides of the replacement are ours.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) { return Allocate(size, alignof(std::max_align_t)); }
 void* operator new[](std::size_t size) { return Allocate(size, alignof(std::max_align_t)); }
 void* operator new(std::size_t size, std::align_val_t a) { return Allocate(size, static_cast<std::size_t>(a)); }
@@ -50,3 +54,4 @@ void operator delete(void* p, std::align_val_t) noexcept { Release(p); }
 void operator delete[](void* p, std::align_val_t) noexcept { Release(p); }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept { Release(p); }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { Release(p); }
+#pragma GCC diagnostic pop
