@@ -96,13 +96,16 @@ fs::path MoveAsideWithSideFiles(const fs::path& file) {
 }
 
 // A side file that is not a file (a directory, say) holds nothing of the database, which is still
-// good: move only the side file aside.
+// good: move only the side file aside. One look decides: another copy of the game may create or
+// remove its side files meanwhile, and one it just created must not pass for a foreign thing.
 void MoveAsideSideFilesThatAreNotFiles(const fs::path& file) {
     for (std::string_view suffix : SideFileSuffixes) {
         const fs::path side = WithSuffix(file, suffix);
         std::error_code ignored;
-        const fs::file_status status = fs::status(side, ignored);
-        if (!Exists(side) || fs::is_regular_file(status)) continue;
+        const fs::file_status entry = fs::symlink_status(side, ignored);
+        if (!fs::exists(entry)) continue;
+        const fs::file_status target = fs::is_symlink(entry) ? fs::status(side, ignored) : entry;
+        if (fs::is_regular_file(target)) continue;
         const fs::path aside = AsideName(side);
         Rename(side, aside);
         Log::Error("PREFS: [{}] is not a regular file; moved aside to {}", side.string(), aside.string());
