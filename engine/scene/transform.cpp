@@ -62,10 +62,17 @@ void Transform::SetRotation(Quaternion rotation) {
     }
 }
 
-void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
+void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
     const bool scaleKnown = !_worldDirty;
-    _localPosition = LocalPositionOf(position);
-    _localRotation = LocalRotationOf(rotation);
+    // Copied straight from the references: through LocalRotationOf the rotation would come back
+    // in two halves and be rejoined through memory.
+    if (ParentPlacesAsWorld()) {
+        _localPosition = position;
+        _localRotation = rotation;
+    } else {
+        _localPosition = LocalPositionUnderParent(position);
+        _localRotation = LocalRotationUnderParent(rotation);
+    }
     MarkDirty();
     if (scaleKnown) {
         _worldPosition = position;
@@ -74,13 +81,11 @@ void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
     }
 }
 
-Vector3 Transform::LocalPositionOf(Vector3 world) const {
-    if (_parent == nullptr || _parent->PlacesAsWorld()) return world;
+Vector3 Transform::LocalPositionUnderParent(Vector3 world) const {
     return Vector3(_parent->WorldToLocal() * Vector4(world, 1.0f));
 }
 
-Quaternion Transform::LocalRotationOf(Quaternion world) const {
-    if (_parent == nullptr || _parent->PlacesAsWorld()) return world;
+Quaternion Transform::LocalRotationUnderParent(Quaternion world) const {
     return _parent->InverseRotation() * world;
 }
 
@@ -202,11 +207,6 @@ void Transform::RecomputeWorld() const {
         _worldScale = _parent->_worldScale * _localScale;
     }
     MarkWorldKnown();
-}
-
-void Transform::MarkWorldKnown() const {
-    _worldDirty = false;
-    if (_parent != nullptr) _parent->_childrenDirty = false;
 }
 
 void Transform::DetachFromParent() {

@@ -57,7 +57,9 @@ public:
     }
     void SetPosition(Vector3 position);
     void SetRotation(Quaternion rotation);
-    void SetPositionAndRotation(Vector3 position, Quaternion rotation);
+    // By reference: a rotation passed by value is split into two registers and rejoined through
+    // memory, a store-forwarding stall on every midge of a swarm every frame.
+    void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
 
     Vector3 Forward() const { return Rotation() * vectors::Forward; }
     Vector3 Right() const { return Rotation() * vectors::Right; }
@@ -104,7 +106,10 @@ private:
         if (_worldDirty) RecomputeWorld();
     }
     void RecomputeWorld() const;
-    void MarkWorldKnown() const;
+    void MarkWorldKnown() const {
+        _worldDirty = false;
+        if (_parent != nullptr) _parent->_childrenDirty = false;
+    }
     // Cached: every child set in world space under a still parent turns by it.
     const Quaternion& InverseRotation() const;
     // Children of a holder at the origin (a swarm's) keep their world values as local ones.
@@ -113,9 +118,17 @@ private:
         return _placesAsWorld;
     }
     void RecomputePlacesAsWorld() const;
-    // A world value as a local one under the present parent.
-    Vector3 LocalPositionOf(Vector3 world) const;
-    Quaternion LocalRotationOf(Quaternion world) const;
+    // A world value as a local one under the present parent. Inline for the common case, where it
+    // is the value itself: a swarm sets every midge every frame.
+    Vector3 LocalPositionOf(Vector3 world) const {
+        return ParentPlacesAsWorld() ? world : LocalPositionUnderParent(world);
+    }
+    Quaternion LocalRotationOf(Quaternion world) const {
+        return ParentPlacesAsWorld() ? world : LocalRotationUnderParent(world);
+    }
+    bool ParentPlacesAsWorld() const { return _parent == nullptr || _parent->PlacesAsWorld(); }
+    Vector3 LocalPositionUnderParent(Vector3 world) const;
+    Quaternion LocalRotationUnderParent(Quaternion world) const;
     void DetachFromParent();
 
     // What a frame reads and writes comes first, within two cache lines; the matrices last.
