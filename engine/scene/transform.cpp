@@ -62,17 +62,10 @@ void Transform::SetRotation(Quaternion rotation) {
     }
 }
 
-void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
+void Transform::SetPositionAndRotationUnderParent(Vector3 position, Quaternion rotation) {
     const bool scaleKnown = !_worldDirty;
-    // Copied straight from the references: through LocalRotationOf the rotation would come back
-    // in two halves and be rejoined through memory.
-    if (ParentPlacesAsWorld()) {
-        _localPosition = position;
-        _localRotation = rotation;
-    } else {
-        _localPosition = LocalPositionUnderParent(position);
-        _localRotation = LocalRotationUnderParent(rotation);
-    }
+    _localPosition = LocalPositionUnderParent(position);
+    _localRotation = LocalRotationUnderParent(rotation);
     MarkDirty();
     if (scaleKnown) {
         _worldPosition = position;

@@ -57,9 +57,23 @@ public:
     }
     void SetPosition(Vector3 position);
     void SetRotation(Quaternion rotation);
-    // By reference: a rotation passed by value is split into two registers and rejoined through
-    // memory, a store-forwarding stall on every midge of a swarm every frame.
-    void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
+    // Inline, with the values copied whole: a swarm sets every midge this way every frame, and a
+    // rotation returned by value comes back in two halves that are rejoined through memory.
+    void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
+        if (!ParentPlacesAsWorld()) {
+            SetPositionAndRotationUnderParent(position, rotation);
+            return;
+        }
+        const bool scaleKnown = !_worldDirty;
+        _localPosition = position;
+        _localRotation = rotation;
+        MarkDirty();
+        if (scaleKnown) {
+            _worldPosition = position;
+            _worldRotation = rotation;
+            MarkWorldKnown();
+        }
+    }
 
     Vector3 Forward() const { return Rotation() * vectors::Forward; }
     Vector3 Right() const { return Rotation() * vectors::Right; }
@@ -129,6 +143,7 @@ private:
     bool ParentPlacesAsWorld() const { return _parent == nullptr || _parent->PlacesAsWorld(); }
     Vector3 LocalPositionUnderParent(Vector3 world) const;
     Quaternion LocalRotationUnderParent(Quaternion world) const;
+    void SetPositionAndRotationUnderParent(Vector3 position, Quaternion rotation);
     void DetachFromParent();
 
     // What a frame reads and writes comes first, within two cache lines; the matrices last.
