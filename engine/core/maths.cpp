@@ -33,10 +33,35 @@ Vector3 EulerAngles(Quaternion q) {
     return degrees;
 }
 
-// Every midge computes one per frame: three square roots and no matrix type.
+namespace {
+
+// Looking along `forward` with the world's up is a yaw about y, then a pitch about the turned x.
+// Each comes from its unnormalised half-angle pair, (1 + cos, sin) up to scale, so one root
+// normalises their product and no basis is built: every midge computes one per frame.
+Quaternion UprightLookRotation(Vector3 forward, float lengthSquared, float levelSquared) {
+    const float level = std::sqrt(levelSquared);
+    const float length = std::sqrt(lengthSquared);
+    // Yaw: cos = z / level, sin = x / level. Facing backwards, (sin, 1 - cos) is the pair that
+    // keeps its precision; it is the same half angle up to sign.
+    const float yawW = forward.z >= 0.0f ? level + forward.z : forward.x;
+    const float yawY = forward.z >= 0.0f ? forward.x : level - forward.z;
+    // Pitch: cos = level / length, sin = -y / length; the cosine is never negative.
+    const float pitchW = length + level;
+    const float pitchX = -forward.y;
+    const float scale =
+        1.0f / std::sqrt((yawW * yawW + yawY * yawY) * (pitchW * pitchW + pitchX * pitchX));
+    return {yawW * pitchW * scale, yawW * pitchX * scale, yawY * pitchW * scale, -yawY * pitchX * scale};
+}
+
+}  // namespace
+
 Quaternion LookRotation(Vector3 forward, Vector3 up) {
     const float lengthSquared = glm::dot(forward, forward);
     if (lengthSquared < 1e-12f) return IdentityRotation();
+    const float levelSquared = forward.x * forward.x + forward.z * forward.z;
+    if (up == vectors::Up && levelSquared >= 1e-12f * lengthSquared) {
+        return UprightLookRotation(forward, lengthSquared, levelSquared);
+    }
     // Both lengths come from the raw forward, so their roots run side by side, and each
     // normalisation costs one reciprocal.
     Vector3 right = glm::cross(up, forward);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/scene/world.h"
 #include "support/runtime_fixture.h"
@@ -84,6 +85,25 @@ TEST_F(Transforms, LookRotationAndSmoothDamp) {
         EXPECT_NEAR(glm::length(q), 1.0f, 1e-5f);
         if (std::abs(f.y) < 0.99f * glm::length(f)) {
             EXPECT_NEAR((q * engine::vectors::Right).y, 0.0f, 1e-5f);
+        }
+    }
+    // Against the rotation of the basis built with glm, over directions all round (behind, near
+    // vertical) and with another up, up to the sign of the quaternion.
+    for (float yaw = -180.0f; yaw <= 180.0f; yaw += 7.5f) {
+        for (const float pitch : {-89.99f, -60.0f, -5.0f, 0.0f, 0.001f, 30.0f, 89.9f}) {
+            const float y = glm::radians(yaw);
+            const float p = glm::radians(pitch);
+            const engine::Vector3 f = 3.0f * engine::Vector3(std::cos(p) * std::sin(y), std::sin(p),
+                                                             std::cos(p) * std::cos(y));
+            for (const engine::Vector3 up : {engine::vectors::Up, engine::Vector3(0.2f, 1.0f, -0.3f)}) {
+                SCOPED_TRACE(::testing::Message() << "yaw " << yaw << " pitch " << pitch << " up.x " << up.x);
+                const engine::Quaternion q = engine::LookRotation(f, up);
+                const engine::Vector3 forward = glm::normalize(f);
+                const engine::Vector3 right = glm::normalize(glm::cross(up, forward));
+                const engine::Quaternion expected =
+                    glm::quat_cast(glm::mat3(right, glm::cross(forward, right), forward));
+                EXPECT_NEAR(std::abs(glm::dot(q, expected)), 1.0f, 1e-5f);
+            }
         }
     }
     engine::Vector3 velocity{0.0f};
