@@ -9,8 +9,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "engine/core/handle.h"
-
 namespace engine {
 
 class Routines;
@@ -88,8 +86,10 @@ private:
     // What the service reads on every resume, kept in the started routine's own frame (which the
     // resume touches anyway) rather than in a table of its own.
     struct State {
-        Ref<Object> owner;
-        Frame innermost;  // the frame a resume continues: the root, or the sub-routine it awaits
+        // The frame a resume continues: the root, the sub-routine it awaits, or, once the routine
+        // is stopped, the service's halted stand-in. Nothing moves it off the stand-in again, or a
+        // stopped routine would run again.
+        Frame innermost;
         uint32_t index = 0;  // of the routine's slot in the service
         bool stopped = false;
     };
@@ -113,7 +113,8 @@ public:
         promise_type& promise = _child.promise();
         promise._service = parent.promise()._service;
         promise._awaiting = parent;
-        parent.promise().Root().promise()._state.innermost = _child;
+        promise_type::State& root = parent.promise().Root().promise()._state;
+        if (!root.stopped) root.innermost = _child;
         return _child;
     }
     void await_resume() const;

@@ -16,7 +16,8 @@ void Routine::promise_type::unhandled_exception() const noexcept {
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Frame frame) const noexcept {
     promise_type& promise = frame.promise();
     if (promise._awaiting) {
-        promise._awaiting.promise().Root().promise()._state.innermost = promise._awaiting;
+        State& root = promise._awaiting.promise().Root().promise()._state;
+        if (!root.stopped) root.innermost = promise._awaiting;
         return promise._awaiting;
     }
     promise._service->_suspension.kind = Routines::WaitKind::Finished;
@@ -26,6 +27,22 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Frame
 void Routine::Awaiter::await_resume() const {
     std::exception_ptr& escaped = _child.promise()._service->_escaped;
     if (escaped) std::rethrow_exception(std::exchange(escaped, nullptr));
+}
+
+Routines::Routines() : _haltedStandIn(HaltedStandIn()) {
+    const Frame standIn = _haltedStandIn._frame;
+    standIn.promise()._service = this;
+    standIn.resume();
+    TakeWait();
+}
+
+Routine Routines::HaltedStandIn() {
+    struct Halted {
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(Frame frame) const noexcept { frame.promise().Service().Await(WaitKind::Halted); }
+        void await_resume() const noexcept {}
+    };
+    for (;;) co_await Halted{};
 }
 
 Routines::~Routines() {
@@ -51,7 +68,6 @@ RoutineHandle Routines::Start(const RoutineOwner& owner, Routine routine) {
     slot.root.promise()._service = this;
     State& state = StateOf(slot.root);
     state.index = index;
-    state.owner = owner.object;
     state.innermost = slot.root;
     Run(slot.root);
     return self;
@@ -113,7 +129,9 @@ void Routines::EnterPhase(const char* phase) {
 
 // The resume path of every phase, and the one the benchmark measures. A routine that waits again
 // on the kind this pass serves is written back in place, behind the ones already kept (a plain
-// store: cheaper than testing whether anything before it was dropped).
+// store: cheaper than testing whether anything before it was dropped). Only the kind it waits on
+// is tested after the step: a routine stopped during it that waits here again is kept, and the
+// next pass destroys it.
 template <class Entry, class Ready>
 void Routines::Pass(WaitList<Entry>& list, WaitKind kind, Ready ready) {
     // Only the pass touches the armed entries, so they stay put while it resumes routines.
@@ -122,15 +140,19 @@ void Routines::Pass(WaitList<Entry>& list, WaitKind kind, Ready ready) {
     for (const Entry *next = armed.data(), *end = next + armed.size(); next != end; ++next) {
         const Entry entry = *next;
         const Frame root = RootOf(entry);
-        if (!MayResume(root)) [[unlikely]] {
-            Drop(root);
-            continue;
+        // A stopped routine's condition may read its dead owner, and its time may be far off;
+        // next-frame and end-of-frame entries need no test, they resume the halted stand-in.
+        if constexpr (!std::is_same_v<Entry, Frame>) {
+            if (StateOf(root).stopped) [[unlikely]] {
+                Drop(root);
+                continue;
+            }
         }
         const Readiness readiness = ready(entry);
         if (readiness == Readiness::Keep) *kept++ = entry;
         if (readiness != Readiness::Resume) continue;
         Resume(root);
-        if (_suspension.kind != kind || StateOf(root).stopped) [[unlikely]] {
+        if (_suspension.kind != kind) [[unlikely]] {
             const WaitKind waited = TakeWait();
             if (!Ended(root, waited)) File(root, waited);
             continue;
@@ -176,9 +198,7 @@ bool Routines::AwaitRoutine(Frame frame, RoutineHandle target) {
 }
 
 [[gnu::cold]] void Routines::Drop(Frame root) {
-    const State& state = StateOf(root);
-    if (!state.stopped) Halt(state.index);
-    Destroy(state.index);
+    Destroy(StateOf(root).index);
 }
 
 void Routines::Run(Frame root) {
@@ -225,6 +245,7 @@ void Routines::File(Frame root, WaitKind waited) {
             break;
         }
         case WaitKind::Finished:
+        case WaitKind::Halted:
             break;  // Ended has destroyed the routine already
     }
 }
@@ -235,7 +256,7 @@ void Routines::Halt(uint32_t index) {
     slot.stopped = true;
     State& state = StateOf(slot.root);
     state.stopped = true;
-    state.owner = nullptr;
+    state.innermost = _haltedStandIn._frame;
     UnlinkFromKey(index);
     if (slot.awaited) WakeWaitersOf(self);
     // A routine waiting on a handle sits in no pass, so nothing else would destroy it.
@@ -265,10 +286,10 @@ void Routines::ResumeReady() {
     while (!_ready.empty()) {
         _ready.swap(_readyPass);
         for (const Frame root : _readyPass) {
-            if (MayResume(root)) {
-                Run(root);
-            } else {
+            if (StateOf(root).stopped) {
                 Drop(root);
+            } else {
+                Run(root);
             }
         }
         _readyPass.clear();

@@ -18,19 +18,22 @@ namespace engine {
 
 using RoutineOwnerKey = const void*;
 
-// Whose routine it is. It runs only while `object` is alive, and StopAll(key) stops it. The
-// component layer passes the component as the object and the key it stops by on deactivation.
+// Whose routine it is. Start refuses an owner whose `object` is not alive; from then on the
+// routine runs until it ends or is stopped, and the service never looks at the owner again. So an
+// owner stops its key (StopAll) before it dies: a routine, or its WaitUntil condition, may read
+// it. The component layer passes the component as the object and as the key, and the runtime
+// stops that key when the component's object is deactivated or destroyed.
 struct RoutineOwner {
     Ref<Object> object;
     RoutineOwnerKey key = nullptr;
 };
 
-// A routine whose owner has died is stopped, without resuming, when a phase next looks at its
-// wait. An exception that escapes a routine step (or a WaitUntil condition) is logged as an error
-// and ends that routine; the phase carries on with the others.
+// A routine runs until it returns, fails or is stopped; its owner's death alone stops nothing (see
+// RoutineOwner). An exception that escapes a routine step (or a WaitUntil condition) is logged as
+// an error and ends that routine; the phase carries on with the others.
 class Routines {
 public:
-    Routines() = default;
+    Routines();
     Routines(const Routines&) = delete;
     Routines& operator=(const Routines&) = delete;
     // Destroys every routine that has not ended, without resuming any of them.
@@ -43,8 +46,9 @@ public:
     // Ends the routine at once: it reads as not running, is never resumed again, leaves its owner
     // key, and routines awaiting its handle resume before Stop returns. An ended routine is left
     // alone. Its frame, with the locals in it, is destroyed by whoever holds it next: the step
-    // that is on the call stack (a routine that stopped itself finishes that step up to its next
-    // co_await), or the next pass over the wait it sits in.
+    // that is on the call stack, or the next pass over the wait it sits in. A routine stopped
+    // during its own step finishes that step up to its next wait; when a pass ran that step and
+    // the wait is of the kind that pass serves, the frame waits there for the pass's next run.
     void Stop(RoutineHandle handle);
     // Stops every routine started with this owner key. Routines waiting on their handles resume
     // only after all of them have ended.
@@ -76,8 +80,18 @@ private:
     friend class Routine::Awaiter;
     static constexpr uint32_t kNoSlot = UINT32_MAX;
 
-    // Finished: the step returned from the routine (set by its final suspension).
-    enum class WaitKind : uint8_t { NextFrame, EndOfFrame, Scaled, Realtime, Condition, Routine, Finished };
+    // Finished: the step returned from the routine (set by its final suspension). Halted: the
+    // step resumed the halted stand-in in place of a stopped routine.
+    enum class WaitKind : uint8_t {
+        NextFrame,
+        EndOfFrame,
+        Scaled,
+        Realtime,
+        Condition,
+        Routine,
+        Finished,
+        Halted
+    };
 
     // The wait a routine step ended on. It reads NextFrame between steps, which is what
     // `co_await NextFrame()` leaves behind: the commonest wait writes nothing. Other waits (and the
@@ -147,9 +161,11 @@ private:
     bool IsCurrent(RoutineHandle handle) const {
         return handle._index < _slots.size() && _slots[handle._index].generation == handle._generation;
     }
-    // Halt empties the owner, so one test covers both a stopped routine and a dead owner.
-    static bool MayResume(Frame root) { return StateOf(root).owner.IsAlive(); }
-    // Ends and destroys a waiting routine that may not resume.
+    // Halt points a stopped routine here, so a pass over the next-frame or end-of-frame waits
+    // resumes every entry untested: a stopped one ends its step as Halted, which sends it to
+    // Ended. Every resume sets the wait to Halted and suspends again.
+    static Routine HaltedStandIn();
+    // Destroys a stopped routine taken from a wait.
     void Drop(Frame root);
     // Runs one step and files the routine under the wait it ended on.
     void Run(Frame root);
@@ -158,8 +174,8 @@ private:
     // Reads the wait a step ended on and sets the record back to NextFrame (its other fields stay
     // for File).
     WaitKind TakeWait() { return std::exchange(_suspension.kind, WaitKind::NextFrame); }
-    // After a step: destroys the routine when it has ended (returned, failed, or was stopped
-    // during the step).
+    // After a step: destroys the routine when it has ended: it returned or failed, or it is
+    // stopped (during the step, or before it when the step was the halted stand-in's).
     bool Ended(Frame root, WaitKind waited);
     void File(Frame root, WaitKind waited);
     // Ends a routine at once: it reads as stopped, leaves its key and wakes its waiters. Its frame
@@ -186,6 +202,7 @@ private:
     std::pmr::unordered_map<RoutineOwnerKey, uint32_t> _keyHeads{&_keyMemory};
 
     Suspension _suspension;
+    Routine _haltedStandIn;
     // Thrown out of a routine or sub-routine, until the code its step returns to takes it.
     std::exception_ptr _escaped;
     WaitList<Frame> _nextFrame;

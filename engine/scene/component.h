@@ -36,7 +36,8 @@ public:
 
     // Starts a routine owned by this component; its first step runs at once. Routines stop
     // when the object is deactivated or destroyed (not when only the component is disabled).
-    // On an inactive object nothing starts and an error is logged.
+    // On an inactive object, a template or an object of a world other than the runtime's (whose
+    // end would stop nothing) nothing starts and an error is logged.
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();

@@ -1,4 +1,5 @@
-// How routines end: stopped by handle or by owner key, owner gone, exceptions, service destroyed.
+// How routines end: stopped by handle or by owner key, refused at the start, exceptions, service
+// destroyed.
 
 #include <gtest/gtest.h>
 
@@ -227,32 +228,24 @@ TEST_F(RoutineLifecycle, StopAllResumesWaitersOnlyOnceAllRoutinesOfTheKeyEnded) 
     EXPECT_TRUE(outsideResumed);
 }
 
-TEST_F(RoutineLifecycle, DeadOwnersRoutinesAreDestroyedWithoutResuming) {
-    int tests = 0;
+// What an owner does before it dies: nothing of its routines may run or be tested afterwards.
+TEST_F(RoutineLifecycle, StopAllOfAKeyEndsItsRoutinesInEveryWaitUntestedWithinOneFrame) {
+    const RoutineHandle forever = frames.routines.Start(other.Owner(), NeverEnds());
     bool resumed = false;
-    auto timed = [&]() -> Routine {
-        DestructionProbe probe{&destroyed};
-        co_await WaitSeconds(100.0f);
-        resumed = true;
-    };
+    for (const Waiting wait : {Waiting::ForNextFrame, Waiting::ForEndOfFrame, Waiting::ForSeconds,
+                               Waiting::ForRealtime, Waiting::ForHandle, Waiting::InSubRoutine}) {
+        frames.routines.Start(owner.Owner(), WaitOnce(wait, forever, destroyed, resumed));
+    }
+    int tests = 0;
     auto condition = [&]() -> Routine {
         DestructionProbe probe{&destroyed};
         co_await WaitUntil([&] { return ++tests > 0; });
         resumed = true;
     };
-    auto endOfFrame = [&]() -> Routine {
-        DestructionProbe probe{&destroyed};
-        co_await EndOfFrame();
-        resumed = true;
-    };
-    frames.routines.Start(owner.Owner(), CountFrames(steps, destroyed));
-    frames.routines.Start(owner.Owner(), timed());
     frames.routines.Start(owner.Owner(), condition());
-    frames.routines.Start(owner.Owner(), endOfFrame());
-    owner.Die();
+    frames.routines.StopAll(&owner);
     frames.RunFrame();
-    EXPECT_EQ(destroyed, 4);
-    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(destroyed, 7);
     EXPECT_EQ(tests, 0);
     EXPECT_FALSE(resumed);
 }
@@ -386,6 +379,72 @@ TEST_F(RoutineLifecycle, FrameDestructorsMayStopRoutinesWhileTheServiceIsDestroy
         local.routines.Start(owner.Owner(), waiter(target));
     }
     EXPECT_EQ(resumed, 0);
+}
+
+Routine WaitsThenMarks(bool& resumed) {
+    co_await NextFrame();
+    resumed = true;
+}
+
+Routine StopsAndReturns(Routines& routines, RoutineHandle routine, bool fromLocal) {
+    if (fromLocal) {
+        StopOnDestruction stopper{routines, routine};
+        co_return;
+    }
+    routines.Stop(routine);
+}
+
+Routine StopsThenWaits(Routines& routines, RoutineHandle routine, bool& resumed) {
+    routines.Stop(routine);
+    co_await NextFrame();
+    resumed = true;
+}
+
+// Where, in a step a pass runs, the routine is stopped.
+enum class StopAt {
+    BeforeStartingASubRoutine,
+    InASubRoutineThatReturns,
+    InADestructorAsASubRoutineReturns,
+    InASubRoutineThatWaits
+};
+
+// Starting or leaving a sub-routine moves where the next resume goes on; once stopped, nothing may.
+TEST_F(RoutineLifecycle, StoppedAroundASubRoutineItNeverRunsAgain) {
+    bool resumed = false;
+    RoutineHandle self;
+    auto routine = [&](StopAt at) -> Routine {
+        DestructionProbe probe{&destroyed};
+        co_await NextFrame();
+        switch (at) {
+            case StopAt::BeforeStartingASubRoutine:
+                frames.routines.Stop(self);
+                co_await WaitsThenMarks(resumed);
+                break;
+            case StopAt::InASubRoutineThatReturns:
+                co_await StopsAndReturns(frames.routines, self, false);
+                break;
+            case StopAt::InADestructorAsASubRoutineReturns:
+                co_await StopsAndReturns(frames.routines, self, true);
+                break;
+            case StopAt::InASubRoutineThatWaits:
+                co_await StopsThenWaits(frames.routines, self, resumed);
+                break;
+        }
+        co_await NextFrame();
+        resumed = true;
+    };
+    for (const StopAt at : {StopAt::BeforeStartingASubRoutine, StopAt::InASubRoutineThatReturns,
+                            StopAt::InADestructorAsASubRoutineReturns, StopAt::InASubRoutineThatWaits}) {
+        SCOPED_TRACE(static_cast<int>(at));
+        resumed = false;
+        destroyed = 0;
+        self = frames.routines.Start(owner.Owner(), routine(at));
+        frames.RunFrame();  // stops it
+        EXPECT_FALSE(frames.routines.IsRunning(self));
+        frames.RunFrame();
+        EXPECT_FALSE(resumed);
+        EXPECT_EQ(destroyed, 1);
+    }
 }
 
 }  // namespace

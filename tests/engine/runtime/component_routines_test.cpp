@@ -73,5 +73,21 @@ TEST_F(ComponentRoutines, StopWhenTheObjectIsDestroyed) {
     Frames(2);
 }
 
+// Only the runtime's world tells the runtime to stop a component's routines, and never of a
+// template: elsewhere a routine would outlive its component.
+TEST_F(ComponentRoutines, DoNotStartOnObjectsWhoseEndWouldNotStopThem) {
+    engine::World foreign;
+    auto& abroad = foreign.CreateObject("abroad").AddComponent<Walker>();
+    auto& stencil = World().CreateTemplateObject("stencil").AddComponent<Walker>();
+    for (Walker* walker : {&abroad, &stencil}) {
+        const std::string& name = walker->GetObject().Name();
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(walker->StartRoutine(walker->Walk()) == engine::RoutineHandle());
+        EXPECT_TRUE(walker->steps.empty());
+        EXPECT_TRUE(log.Contains("Routine couldn't be started because the game object '" + name +
+                                 "' is not in a scene of the running world!"));
+    }
+}
+
 }  // namespace
 }  // namespace runtime_tests
