@@ -132,8 +132,8 @@ private:
         return _placesAsWorld;
     }
     void RecomputePlacesAsWorld() const;
-    // A world value as a local one under the present parent. Inline for the common case, where it
-    // is the value itself: a swarm sets every midge every frame.
+    // A world value as a local one under the present parent; inline for the common case, where it
+    // is the value itself.
     Vector3 LocalPositionOf(Vector3 world) const {
         return ParentPlacesAsWorld() ? world : LocalPositionUnderParent(world);
     }
