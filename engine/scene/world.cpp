@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/escaped.h"
 #include "engine/scene/contexts.h"
 
 namespace engine {
@@ -84,7 +85,7 @@ void World::Awaken(Component& component) {
     component._awake = true;
     if (const ComponentType::Hook awake = component._type->awake) {
         Ref<Component> alive = &component;
-        awake(component);
+        CallGuarded("Awake", component, [&] { awake(component); });
         if (!alive) return;
     }
     UpdateEnabledState(component);
@@ -95,7 +96,7 @@ void World::UpdateEnabledState(Component& component) {
     if (should == component._enabledState) return;
     SetEnabledState(component, should);
     const ComponentType::Hook callIn = should ? component._type->onEnable : component._type->onDisable;
-    if (callIn != nullptr) callIn(component);
+    if (callIn != nullptr) CallGuarded(should ? "OnEnable" : "OnDisable", component, [&] { callIn(component); });
 }
 
 inline void World::SetEnabledState(Component& component, bool enabled) {
@@ -127,7 +128,7 @@ void World::RunStarts() {
         // Disabled before its first frame: queued again when it is next enabled.
         if (!c->_enabledState || c->_started) continue;
         c->_started = true;
-        if (c->_type->start != nullptr) c->_type->start(*c);
+        if (const ComponentType::Hook start = c->_type->start) CallGuarded("Start", *c, [&] { start(*c); });
         if (ref) c->_ticking = c->_enabledState;
     }
     _starting.clear();
@@ -442,13 +443,17 @@ void World::DestroyWithCallIns(std::span<SceneObject* const> objects) {
             if (c->_enabledState && ref) {
                 c->_enabledState = false;
                 c->_ticking = false;
-                if (c->_type->onDisable != nullptr) c->_type->onDisable(*c);
+                if (const ComponentType::Hook onDisable = c->_type->onDisable) {
+                    CallGuarded("OnDisable", *c, [&] { onDisable(*c); });
+                }
             }
         }
     }
     for (const Ref<Component>& ref : components) {
         Component* c = ref.Get();
-        if (c != nullptr && c->_awake && c->_type->onDestroy != nullptr) c->_type->onDestroy(*c);
+        if (c != nullptr && c->_awake && c->_type->onDestroy != nullptr) {
+            CallGuarded("OnDestroy", *c, [&] { c->_type->onDestroy(*c); });
+        }
     }
     // A call-in may have destroyed part of the hierarchy already; release what is left,
     // children before parents.
@@ -468,9 +473,13 @@ void World::DestroyImmediate(Component& component) {
         if (ref && component._enabledState) {
             component._enabledState = false;
             component._ticking = false;
-            if (component._type->onDisable != nullptr) component._type->onDisable(component);
+            if (const ComponentType::Hook onDisable = component._type->onDisable) {
+                CallGuarded("OnDisable", component, [&] { onDisable(component); });
+            }
         }
-        if (ref && component._awake && component._type->onDestroy != nullptr) component._type->onDestroy(component);
+        if (ref && component._awake && component._type->onDestroy != nullptr) {
+            CallGuarded("OnDestroy", component, [&] { component._type->onDestroy(component); });
+        }
     }
     if (ref) ReleaseComponent(component);
 }

@@ -1,5 +1,6 @@
 #include "engine/ui/button.h"
 
+#include "engine/core/escaped.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/fade_group.h"
 
@@ -47,7 +48,7 @@ bool Button::Click() {
         if (c->Type().onClick != nullptr && c->IsActiveAndEnabled()) handlers.emplace_back(c);
     }
     for (const Ref<Component>& handler : handlers) {
-        if (Component* c = handler.Get()) c->Type().onClick(*c);
+        if (Component* c = handler.Get()) CallGuarded("OnClick", *c, [c] { c->Type().onClick(*c); });
     }
     return true;
 }
