@@ -7,13 +7,13 @@
 namespace engine {
 
 Button::ListenerId Button::AddListener(std::function<void()> listener) {
-    return Add(std::move(listener), {});
+    return Add(std::move(listener), {}, nullptr);
 }
 
-Button::ListenerId Button::Add(std::function<void()> call, Identity identity) {
+Button::ListenerId Button::Add(std::function<void()> call, Identity identity, const Object* target) {
     auto next = _listeners ? std::make_shared<ListenerList>(*_listeners) : std::make_shared<ListenerList>();
     const ListenerId id{++_lastId};
-    next->push_back({id, identity, std::move(call)});
+    next->push_back({id, identity, target, std::move(call)});
     _listeners = std::move(next);
     return id;
 }
@@ -59,7 +59,9 @@ void Button::OnClick() {
     // destroyed at once) must not free the list being walked.
     const std::shared_ptr<const ListenerList> listeners = _listeners;
     if (!listeners) return;
-    for (const Listener& listener : *listeners) listener.call();
+    for (const Listener& listener : *listeners) {
+        if (listener.identity.target == nullptr || listener.target) listener.call();
+    }
 }
 
 }  // namespace engine
