@@ -147,19 +147,21 @@ void World::FreeComponent(Component& component) {
     component._store->Erase(component);
 }
 
+// Children (all of them, or those a call-in left alive) go first, last first, then the object's own
+// components: reverse pre-order, as DestroyWithCallIns releases, so that both leave the free slots
+// in one order for the objects made next.
 void World::ReleaseObject(SceneObject& object) {
-    while (!object._components.empty()) {
-        Component& last = *object._components.back();
-        object._components.pop_back();
-        FreeComponent(last);
-    }
-    // Children (all of them, or those a call-in left alive) go down with their parent, last first.
     std::vector<Transform*>& children = object._transform._children;
     while (!children.empty()) {
         Transform* child = children.back();
         children.pop_back();
         child->_parent = nullptr;
         ReleaseObject(child->GetObject());
+    }
+    while (!object._components.empty()) {
+        Component& last = *object._components.back();
+        object._components.pop_back();
+        FreeComponent(last);
     }
     object._transform.DetachFromParent();
     _spareLists.push_back({std::move(object._components), std::move(object._transform._children)});
