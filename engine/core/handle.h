@@ -15,8 +15,8 @@ public:
     using std::logic_error::logic_error;
 };
 
-// Base of everything a handle can point at. The generation word lives in the slot that owns
-// the object, outside the object itself, and outlives it for as long as the runtime does.
+// Base of everything a handle can point at. The generation word lives outside the object, with
+// the slot that owns it, and outlives both the object and its store (generations.h).
 class Object {
 public:
     Object() = default;
@@ -26,6 +26,9 @@ public:
 
     // True while the object is alive (the slot still holds this generation).
     bool IsAlive() const { return _slotGeneration != nullptr && *_slotGeneration == _generation; }
+
+    // Names the object in log lines: "object 'Gate'", "component 'Gate' of object 'Gate'".
+    virtual std::string Describe() const { return "an engine object"; }
 
 private:
     template <class T>

@@ -1,6 +1,7 @@
 #pragma once
 // Chunked storage with stable addresses and a generation word per slot, so that weak
-// handles (handle.h) to a freed slot read as empty even after the slot is reused.
+// handles (handle.h) to a freed slot read as empty even after the slot is reused, and after the
+// array itself is gone (the words outlive it, generations.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/generations.h"
 #include "engine/core/handle.h"
 
 namespace engine {
@@ -19,7 +21,10 @@ public:
     SlotArray() = default;
     SlotArray(const SlotArray&) = delete;
     SlotArray& operator=(const SlotArray&) = delete;
-    ~SlotArray() { Clear(); }
+    ~SlotArray() {
+        Clear();
+        for (const Chunk& chunk : _chunks) Generations::Release(chunk.generations, ChunkSize);
+    }
 
     template <class... Args>
     T* Emplace(Args&&... args) {
@@ -27,7 +32,7 @@ public:
         T* item = ::new (static_cast<void*>(slot.storage)) T(std::forward<Args>(args)...);
         slot.used = true;
         ++_size;
-        Lifetimes::Bind(*item, &slot.generation);
+        Lifetimes::Bind(*item, slot.generation);
         return item;
     }
 
@@ -35,7 +40,7 @@ public:
     void Erase(T* item) {
         Slot& slot = SlotOf(item);
         slot.used = false;
-        ++slot.generation;
+        ++*slot.generation;
         item->~T();
         --_size;
         _free.push_back(slot.index);
@@ -46,7 +51,7 @@ public:
     template <class F>
     void ForEach(F&& visit) {
         for (std::size_t c = 0; c < _chunks.size(); ++c) {
-            Slot* chunk = _chunks[c].get();
+            Slot* chunk = _chunks[c].slots.get();
             const std::size_t end = c + 1 == _chunks.size() ? _used - c * ChunkSize : ChunkSize;
             for (std::size_t i = 0; i < end; ++i) {
                 if (chunk[i].used) visit(*chunk[i].Get());
@@ -63,7 +68,7 @@ public:
 private:
     struct Slot {
         alignas(T) std::byte storage[sizeof(T)];
-        uint32_t generation = 1;
+        uint32_t* generation = nullptr;
         uint32_t index = 0;
         bool used = false;
         T* Get() { return std::launder(reinterpret_cast<T*>(storage)); }
@@ -73,11 +78,13 @@ private:
         if (!_free.empty()) {
             const uint32_t index = _free.back();
             _free.pop_back();
-            return _chunks[index / ChunkSize][index % ChunkSize];
+            return _chunks[index / ChunkSize].slots[index % ChunkSize];
         }
-        if (_used == _chunks.size() * ChunkSize) _chunks.push_back(std::make_unique<Slot[]>(ChunkSize));
-        Slot& slot = _chunks[_used / ChunkSize][_used % ChunkSize];
+        if (_used == _chunks.size() * ChunkSize) AddChunk();
+        Chunk& chunk = _chunks[_used / ChunkSize];
+        Slot& slot = chunk.slots[_used % ChunkSize];
         slot.index = static_cast<uint32_t>(_used);
+        slot.generation = chunk.generations + _used % ChunkSize;
         ++_used;
         return slot;
     }
@@ -87,7 +94,17 @@ private:
         return *reinterpret_cast<Slot*>(reinterpret_cast<std::byte*>(item));
     }
 
-    std::vector<std::unique_ptr<Slot[]>> _chunks;
+    struct Chunk {
+        std::unique_ptr<Slot[]> slots;
+        uint32_t* generations;
+    };
+
+    void AddChunk() {
+        uint32_t* generations = Generations::Acquire(ChunkSize);
+        _chunks.push_back({std::make_unique<Slot[]>(ChunkSize), generations});
+    }
+
+    std::vector<Chunk> _chunks;
     std::vector<uint32_t> _free;
     std::size_t _used = 0;
     std::size_t _size = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/escaped.h"
 #include "engine/physics/colliders.h"
 #include "engine/scene/scene_object.h"
 
@@ -114,8 +115,8 @@ void PhysicsSystem::Deliver(bool enter, Collider& self, Collider& other) {
         Component* c = target.Get();
         if (c == nullptr || !selfRef || !otherRef || !c->IsActiveAndEnabled()) continue;
         const ComponentType& type = c->Type();
-        if (enter && type.onTriggerEnter != nullptr) type.onTriggerEnter(*c, other);
-        if (!enter && type.onTriggerExit != nullptr) type.onTriggerExit(*c, other);
+        const ComponentType::ContactHook hook = enter ? type.onTriggerEnter : type.onTriggerExit;
+        if (hook != nullptr) CallGuarded(enter ? "OnTriggerEnter" : "OnTriggerExit", *c, [&] { hook(*c, other); });
     }
 }
 

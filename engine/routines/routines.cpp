@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "engine/core/log.h"
+#include "engine/core/escaped.h"
 
 namespace engine {
 
@@ -63,6 +63,7 @@ RoutineHandle Routines::Start(const RoutineOwner& owner, Routine routine) {
     Slot& slot = _slots[index];
     slot.root = std::exchange(routine._frame, {});
     slot.key = owner.key;
+    slot.owner = owner.object;
     LinkToKey(index);
     const RoutineHandle self(index, slot.generation);
     slot.root.promise()._service = this;
@@ -176,7 +177,7 @@ Routines::Readiness Routines::Test(const Condition& condition) {
     try {
         met = condition.test(condition.predicate);
     } catch (...) {
-        ReportException(std::current_exception());
+        LogEscapedException("WaitUntil condition", _slots[state.index].owner.Get());
         if (!state.stopped) Halt(state.index);
     }
     // A condition that stopped its own routine (or failed) leaves the frame to be destroyed here.
@@ -213,7 +214,7 @@ bool Routines::Ended(Frame root, WaitKind waited) {
     if (waited != WaitKind::Finished && !state.stopped) return false;
     const uint32_t index = state.index;
     if (waited == WaitKind::Finished) {
-        if (_escaped) ReportException(std::exchange(_escaped, nullptr));
+        if (_escaped) ReportException(index, std::exchange(_escaped, nullptr));
         if (!state.stopped) Halt(index);
     }
     Destroy(index);
@@ -297,13 +298,11 @@ void Routines::ResumeReady() {
     _holdReady = false;
 }
 
-void Routines::ReportException(std::exception_ptr exception) const {
+void Routines::ReportException(uint32_t index, std::exception_ptr exception) const {
     try {
         std::rethrow_exception(exception);
-    } catch (const std::exception& error) {
-        Log::Error("routines: a routine ended with an exception: {}", error.what());
     } catch (...) {
-        Log::Error("routines: a routine ended with an exception that is not a std::exception");
+        LogEscapedException("Routine step", _slots[index].owner.Get());
     }
 }
 

@@ -19,7 +19,8 @@ namespace engine {
 using RoutineOwnerKey = const void*;
 
 // Whose routine it is. Start refuses an owner whose `object` is not alive; from then on the
-// routine runs until it ends or is stopped, and the service never looks at the owner again. So an
+// routine runs until it ends or is stopped, and the service never reads the owner again but through
+// its handle, to name it when a step fails. So an
 // owner stops its key (StopAll) before it dies: a routine, or its WaitUntil condition, may read
 // it. The component layer passes the component as the object and as the key, and the runtime
 // stops that key when the component's object is deactivated or destroyed.
@@ -30,7 +31,7 @@ struct RoutineOwner {
 
 // A routine runs until it returns, fails or is stopped; its owner's death alone stops nothing (see
 // RoutineOwner). An exception that escapes a routine step (or a WaitUntil condition) is logged as
-// an error and ends that routine; the phase carries on with the others.
+// an error naming the owner and ends that routine; the phase carries on with the others.
 class Routines {
 public:
     Routines();
@@ -139,6 +140,7 @@ private:
         bool awaited = false;  // some routine has waited on its handle
         Frame root;
         RoutineOwnerKey key = nullptr;
+        Ref<Object> owner;  // only to name it when the routine fails
         uint32_t previousOfKey = kNoSlot;
         uint32_t nextOfKey = kNoSlot;
     };
@@ -183,7 +185,7 @@ private:
     void Halt(uint32_t index);
     void Destroy(uint32_t index);
     void ResumeReady();
-    void ReportException(std::exception_ptr exception) const;
+    void ReportException(uint32_t index, std::exception_ptr exception) const;
 
     template <class Entry, class Ready>
     void Pass(WaitList<Entry>& list, WaitKind kind, Ready ready);

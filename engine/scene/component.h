@@ -24,6 +24,7 @@ public:
     const ComponentType& Type() const { return *_type; }
 
     const std::string& Name() const;
+    std::string Describe() const override;
     bool CompareTag(std::string_view tag) const;
 
     bool IsEnabled() const { return _enabled; }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "engine/core/escaped.h"
 #include "engine/core/slot_array.h"
 #include "engine/scene/component.h"
 #include "engine/scene/codecs.h"
@@ -42,21 +43,21 @@ public:
     void RunUpdate() override {
         if constexpr (CallIns::HasUpdate<T>) {
             _items.ForEach([](T& c) {
-                if (static_cast<const Component&>(c)._ticking) CallIns::Update(c);
+                if (static_cast<const Component&>(c)._ticking) CallGuarded("Update", c, [&] { CallIns::Update(c); });
             });
         }
     }
     void RunLateUpdate() override {
         if constexpr (CallIns::HasLateUpdate<T>) {
             _items.ForEach([](T& c) {
-                if (static_cast<const Component&>(c)._ticking) CallIns::LateUpdate(c);
+                if (static_cast<const Component&>(c)._ticking) CallGuarded("LateUpdate", c, [&] { CallIns::LateUpdate(c); });
             });
         }
     }
     void RunFixedUpdate() override {
         if constexpr (CallIns::HasFixedUpdate<T>) {
             _items.ForEach([](T& c) {
-                if (static_cast<const Component&>(c)._ticking) CallIns::FixedUpdate(c);
+                if (static_cast<const Component&>(c)._ticking) CallGuarded("FixedUpdate", c, [&] { CallIns::FixedUpdate(c); });
             });
         }
     }

@@ -53,6 +53,10 @@ Transform& Component::GetTransform() const { return _object->GetTransform(); }
 
 const std::string& Component::Name() const { return _object->Name(); }
 
+std::string Component::Describe() const {
+    return "component '" + std::string(_type->Name()) + "' of " + _object->Describe();
+}
+
 bool Component::CompareTag(std::string_view tag) const { return _object->CompareTag(tag); }
 
 void Component::SetEnabled(bool enabled) { _object->GetWorld().SetEnabled(*this, enabled); }

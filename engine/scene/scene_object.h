@@ -30,6 +30,7 @@ public:
     SceneObject(World& world, const SceneObject& source, int32_t scene, ObjectLists&& lists);
 
     const std::string& Name() const { return _name; }
+    std::string Describe() const override { return "object '" + _name + "'"; }
     void SetName(std::string_view name) { _name = name; }
     const std::string& Tag() const { return *_tag; }
     void SetTag(std::string_view tag);

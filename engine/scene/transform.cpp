@@ -7,6 +7,8 @@
 #include "engine/scene/world.h"
 
 namespace engine {
+
+std::string Transform::Describe() const { return "the transform of " + _owner->Describe(); }
 namespace {
 
 Matrix4 Compose(Vector3 position, Quaternion rotation, Vector3 scale) {

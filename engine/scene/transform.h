@@ -34,6 +34,7 @@ public:
           _localScale(source._localScale) {}
 
     SceneObject& GetObject() const { return *_owner; }
+    std::string Describe() const override;
 
     Vector3 LocalPosition() const { return _localPosition; }
     Quaternion LocalRotation() const { return _localRotation; }

@@ -1,9 +1,11 @@
+// The world's objects and components, their activation and the frame phases. Instantiate is in
+// world_copy.cpp, destruction in world_destroy.cpp.
 #include "engine/scene/world.h"
 
-#include <algorithm>
 #include <stdexcept>
+#include <utility>
 
-#include "engine/scene/contexts.h"
+#include "engine/core/escaped.h"
 
 namespace engine {
 
@@ -84,7 +86,7 @@ void World::Awaken(Component& component) {
     component._awake = true;
     if (const ComponentType::Hook awake = component._type->awake) {
         Ref<Component> alive = &component;
-        awake(component);
+        CallGuarded("Awake", component, [&] { awake(component); });
         if (!alive) return;
     }
     UpdateEnabledState(component);
@@ -95,7 +97,7 @@ void World::UpdateEnabledState(Component& component) {
     if (should == component._enabledState) return;
     SetEnabledState(component, should);
     const ComponentType::Hook callIn = should ? component._type->onEnable : component._type->onDisable;
-    if (callIn != nullptr) callIn(component);
+    if (callIn != nullptr) CallGuarded(should ? "OnEnable" : "OnDisable", component, [&] { callIn(component); });
 }
 
 inline void World::SetEnabledState(Component& component, bool enabled) {
@@ -127,7 +129,7 @@ void World::RunStarts() {
         // Disabled before its first frame: queued again when it is next enabled.
         if (!c->_enabledState || c->_started) continue;
         c->_started = true;
-        if (c->_type->start != nullptr) c->_type->start(*c);
+        if (const ComponentType::Hook start = c->_type->start) CallGuarded("Start", *c, [&] { start(*c); });
         if (ref) c->_ticking = c->_enabledState;
     }
     _starting.clear();
@@ -243,285 +245,6 @@ void World::SetSceneRecursive(SceneObject& object, int32_t scene) {
 void World::DontDestroyOnLoad(SceneObject& object) {
     SetSceneRecursive(object._transform.Root().GetObject(), SceneObject::kPersistentScene);
 }
-
-// ---- Instantiate ----
-
-void World::BeginCopy() {
-    _copyPairs.clear();
-    ++_copyNumber;
-    _copyCallsIn = false;
-}
-
-// Pre-order: a copy's parent exists before it, so its state in the hierarchy is known at once.
-SceneObject& World::CopyObject(const SceneObject& source, int32_t scene, Transform* parent) {
-    SceneObject& copy = Adopt(*_objects.Emplace(*this, source, scene, TakeSpareLists()));
-    copy._activeInHierarchy = copy._activeSelf && (parent == nullptr || parent->GetObject()._activeInHierarchy);
-    Transform& to = copy._transform;
-    const Transform& from = source._transform;
-    if (parent != nullptr) {
-        to._parent = parent;
-        parent->_children.push_back(&to);
-    }
-    // Sources are objects of this World: their stores make the copies.
-    for (const Component* c : source._components) {
-        const ComponentType& type = *c->_type;
-        AttachComponent(copy, type, *c->_store)._enabled = c->_enabled;
-        _copyCallsIn = _copyCallsIn || type.awake != nullptr || type.onEnable != nullptr;
-    }
-    source._copyTarget = &copy;
-    source._copyNumber = _copyNumber;
-    _copyPairs.push_back({&source, &copy});
-    // Under a parent inside the source, the copy's root is already one of the source's descendants.
-    for (const Transform* child : from._children) {
-        if (&child->GetObject() != _copyPairs.front().copy) CopyObject(child->GetObject(), scene, &to);
-    }
-    return copy;
-}
-
-namespace {
-
-void CopyFieldsOf(const SceneObject& source, const SceneObject& copy, const CopyContext& context) {
-    const auto from = source.Components();
-    const auto to = copy.Components();
-    for (std::size_t k = 0; k < from.size(); ++k) from[k]->Type().CopyFields(*to[k], *from[k], context);
-}
-
-}  // namespace
-
-// Fields first, for the whole copy; then Awake (and OnEnable) in pre-order.
-void World::FinishCopy() {
-    const CopyContext context(_copyNumber);
-    const bool awaken = !_copyPairs.front().copy->IsTemplate();
-    if (!awaken || !_copyCallsIn) {
-        for (const CopyPair& pair : _copyPairs) CopyFieldsOf(*pair.source, *pair.copy, context);
-        if (!awaken) return;
-        // No Awake or OnEnable among the copies: nothing runs that could change them meanwhile.
-        for (const CopyPair& pair : _copyPairs) {
-            for (Component* c : pair.copy->_components) Awaken(*c);
-        }
-        return;
-    }
-    // Awake may destroy copies or instantiate again and reuse the pair buffer: handles first.
-    auto handles = _componentLists.Borrow();
-    for (const CopyPair& pair : _copyPairs) {
-        CopyFieldsOf(*pair.source, *pair.copy, context);
-        for (Component* c : pair.copy->_components) handles->emplace_back(c);
-    }
-    for (const Ref<Component>& ref : *handles) {
-        if (Component* c = ref.Get()) Awaken(*c);
-    }
-}
-
-SceneObject& World::Instantiate(const SceneObject& source, Transform* parent) {
-    const int32_t scene = parent != nullptr ? parent->GetObject()._scene : _activeScene;
-    BeginCopy();
-    SceneObject& copy = CopyObject(source, scene, parent);
-    // A root source's local values are its world values already.
-    if (parent == nullptr && source._transform._parent != nullptr) {
-        copy._transform._localPosition = source._transform.Position();
-        copy._transform._localRotation = source._transform.Rotation();
-        copy._transform._localScale = source._transform.LossyScale();
-    }
-    FinishCopy();
-    return copy;
-}
-
-SceneObject& World::Instantiate(const SceneObject& source, Vector3 position, Quaternion rotation, Transform* parent) {
-    const int32_t scene = parent != nullptr ? parent->GetObject()._scene : _activeScene;
-    BeginCopy();
-    SceneObject& copy = CopyObject(source, scene, parent);
-    copy._transform.SetPositionAndRotation(position, rotation);
-    FinishCopy();
-    return copy;
-}
-
-SceneObject& World::CopyAsTemplate(const SceneObject& source, Transform* parent) {
-    BeginCopy();
-    SceneObject& copy = CopyObject(source, SceneObject::kTemplateScene, parent);
-    FinishCopy();
-    return copy;
-}
-
-void World::InstantiateScene(std::span<SceneObject* const> roots, int32_t scene) {
-    if (roots.empty()) return;
-    BeginCopy();
-    for (SceneObject* root : roots) CopyObject(*root, scene, nullptr);
-    FinishCopy();
-}
-
-Component& World::Counterpart(const Component& source, SceneObject& copy) {
-    const auto& from = source.GetObject()._components;
-    const auto index = static_cast<std::size_t>(std::find(from.begin(), from.end(), &source) - from.begin());
-    if (index >= copy._components.size()) throw std::logic_error("Instantiate: the copy lost its component");
-    return *copy._components[index];
-}
-
-// ---- Destruction ----
-
-void World::Destroy(SceneObject& object, float delaySeconds) {
-    if (delaySeconds > 0.0f) {
-        _delayed.push_back({&object, nullptr, _now + delaySeconds});
-        return;
-    }
-    if (object._destroyQueued) return;
-    object._destroyQueued = true;
-    _destroyQueue.push_back({&object, nullptr, 0.0f});
-}
-
-void World::Destroy(Component& component, float delaySeconds) {
-    if (delaySeconds > 0.0f) {
-        _delayed.push_back({nullptr, &component, _now + delaySeconds});
-        return;
-    }
-    if (component._destroyQueued) return;
-    component._destroyQueued = true;
-    _destroyQueue.push_back({nullptr, &component, 0.0f});
-}
-
-void World::FlushDestroyed() {
-    for (std::size_t i = 0; i < _delayed.size();) {
-        if (_delayed[i].due <= _now) {
-            _destroyQueue.push_back(_delayed[i]);
-            _delayed[i] = _delayed.back();
-            _delayed.pop_back();
-        } else {
-            ++i;
-        }
-    }
-    while (!_destroyQueue.empty()) {
-        std::swap(_destroying, _destroyQueue);
-        for (const PendingDestroy& pending : _destroying) {
-            if (SceneObject* object = pending.object.Get()) DestroyImmediate(*object);
-            if (Component* component = pending.component.Get()) DestroyImmediate(*component);
-        }
-        _destroying.clear();
-    }
-}
-
-void World::Collect(SceneObject& object, std::vector<SceneObject*>& out) {
-    out.push_back(&object);
-    for (Transform* child : object._transform.Children()) Collect(child->GetObject(), out);
-}
-
-void World::DestroyImmediate(SceneObject& object) {
-    if (!object.IsAlive()) return;
-    // Nothing runs: no call-in can destroy part of the hierarchy first.
-    if (object.IsTemplate() || !RunsCodeWhenDestroyed(object)) {
-        ReleaseObject(object);
-        return;
-    }
-    auto objectsLease = _objectLists.Borrow();
-    Collect(object, *objectsLease);
-    DestroyWithCallIns(*objectsLease);
-}
-
-// Call-ins to run, or observers to tell, anywhere in the hierarchy.
-bool World::RunsCodeWhenDestroyed(const SceneObject& object) const {
-    for (const Component* c : object._components) {
-        const ComponentType& type = *c->_type;
-        if (ObserversHear(*c) || (c->_enabledState && type.onDisable != nullptr) ||
-            (c->_awake && type.onDestroy != nullptr)) {
-            return true;
-        }
-    }
-    for (const Transform* child : object._transform._children) {
-        if (RunsCodeWhenDestroyed(child->GetObject())) return true;
-    }
-    return false;
-}
-
-void World::DestroyWithCallIns(std::span<SceneObject* const> objects) {
-    auto componentsLease = _componentLists.Borrow();
-    std::vector<Ref<Component>>& components = *componentsLease;
-    for (SceneObject* o : objects) {
-        for (Component* c : o->_components) components.emplace_back(c);
-    }
-    for (const Ref<Component>& ref : components) {
-        if (Component* c = ref.Get()) {
-            Deactivated(*c);
-            if (c->_enabledState && ref) {
-                c->_enabledState = false;
-                c->_ticking = false;
-                if (c->_type->onDisable != nullptr) c->_type->onDisable(*c);
-            }
-        }
-    }
-    for (const Ref<Component>& ref : components) {
-        Component* c = ref.Get();
-        if (c != nullptr && c->_awake && c->_type->onDestroy != nullptr) c->_type->onDestroy(*c);
-    }
-    // A call-in may have destroyed part of the hierarchy already; release what is left,
-    // children before parents.
-    auto aliveLease = _objectRefLists.Borrow();
-    std::vector<Ref<SceneObject>>& alive = *aliveLease;
-    alive.assign(objects.begin(), objects.end());
-    for (auto it = alive.rbegin(); it != alive.rend(); ++it) {
-        if (SceneObject* o = it->Get()) ReleaseObject(*o);
-    }
-}
-
-void World::DestroyImmediate(Component& component) {
-    if (!component.IsAlive()) return;
-    Ref<Component> ref = &component;
-    if (!component._object->IsTemplate()) {
-        Deactivated(component);
-        if (ref && component._enabledState) {
-            component._enabledState = false;
-            component._ticking = false;
-            if (component._type->onDisable != nullptr) component._type->onDisable(component);
-        }
-        if (ref && component._awake && component._type->onDestroy != nullptr) component._type->onDestroy(component);
-    }
-    if (ref) ReleaseComponent(component);
-}
-
-void World::ReleaseComponent(Component& component) {
-    std::erase(component._object->_components, &component);
-    FreeComponent(component);
-}
-
-void World::FreeComponent(Component& component) {
-    // Copies made and destroyed between frames would otherwise pile up in the start queue.
-    if (component._startQueued && ++_deadInStartQueue > 64 && _deadInStartQueue * 2 > _startQueue.size()) {
-        component._store->Erase(component);
-        std::erase_if(_startQueue, [](const Ref<Component>& ref) { return !ref; });
-        _deadInStartQueue = 0;
-        return;
-    }
-    component._store->Erase(component);
-}
-
-void World::ReleaseObject(SceneObject& object) {
-    while (!object._components.empty()) {
-        Component& last = *object._components.back();
-        object._components.pop_back();
-        FreeComponent(last);
-    }
-    // Children (all of them, or those a call-in left alive) go down with their parent, last first.
-    std::vector<Transform*>& children = object._transform._children;
-    while (!children.empty()) {
-        Transform* child = children.back();
-        children.pop_back();
-        child->_parent = nullptr;
-        ReleaseObject(child->GetObject());
-    }
-    object._transform.DetachFromParent();
-    _spareLists.push_back({std::move(object._components), std::move(object._transform._children)});
-    _objects.Erase(&object);
-    ++_counters.destroyed;
-}
-
-void World::DestroyScene(int32_t scene) {
-    std::vector<Ref<SceneObject>> roots;
-    _objects.ForEach([&](SceneObject& o) {
-        if (o._scene == scene && o._transform.Parent() == nullptr) roots.emplace_back(&o);
-    });
-    for (const Ref<SceneObject>& root : roots) {
-        if (SceneObject* o = root.Get()) DestroyImmediate(*o);
-    }
-}
-
-// ---- Queries ----
 
 bool World::IsFindable(const SceneObject& object, bool includeInactive) const {
     return !object.IsTemplate() && (includeInactive || object._activeInHierarchy);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/core/escaped.h"
+
 namespace engine {
 
 // Chunks never move, so a record stays put while its own callbacks start tweens that grow the pool.
@@ -154,13 +156,22 @@ void Tweens::Update(float scaledDeltaTime, float unscaledDeltaTime) {
     UpdatePass pass(*this);
     uint32_t slot = 0;
     while (pass.Next(slot)) {
-        if (MotionAt(slot).phase == TweenPhase::Live) Advance(slot, scaled, unscaled);
+        if (MotionAt(slot).phase == TweenPhase::Live) AdvanceGuarded(slot, scaled, unscaled);
         if (MotionAt(slot).phase == TweenPhase::Live) {
             pass.Keep(slot);
         } else {
             pass.Drop();
             Release(slot);
         }
+    }
+}
+
+// A callback that throws leaves the tween where it stood; the pass goes on with the others.
+void Tweens::AdvanceGuarded(uint32_t slot, float scaledDeltaTime, float unscaledDeltaTime) {
+    try {
+        Advance(slot, scaledDeltaTime, unscaledDeltaTime);
+    } catch (...) {
+        LogEscapedException("Tween callback", HooksAt(slot).target.Get());
     }
 }
 

@@ -18,6 +18,8 @@
 // - A zero-length tween (or delayed call) completes at its first update, whatever its loops and
 //   whatever the time scale.
 // - Callbacks may start and kill tweens, including their own; Update must not be called from them.
+// - A callback that throws is logged with the tween's target (escaped.h); its tween stays where the
+//   throw left it, and the other tweens go on.
 
 #include <concepts>
 #include <cstdint>
@@ -120,6 +122,7 @@ private:
     TweenHooks& HooksAt(uint32_t slot);
     TweenMotion* FindLive(uint32_t slot, uint32_t generation);
 
+    void AdvanceGuarded(uint32_t slot, float scaledDeltaTime, float unscaledDeltaTime);
     void Advance(uint32_t slot, float scaledDeltaTime, float unscaledDeltaTime);
     void Kill(uint32_t slot, bool complete);
     void End(TweenMotion& motion);

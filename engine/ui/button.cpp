@@ -1,18 +1,19 @@
 #include "engine/ui/button.h"
 
+#include "engine/core/escaped.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/fade_group.h"
 
 namespace engine {
 
 Button::ListenerId Button::AddListener(std::function<void()> listener) {
-    return Add(std::move(listener), {});
+    return Add(std::move(listener), {}, nullptr);
 }
 
-Button::ListenerId Button::Add(std::function<void()> call, Identity identity) {
+Button::ListenerId Button::Add(std::function<void()> call, Identity identity, const Object* target) {
     auto next = _listeners ? std::make_shared<ListenerList>(*_listeners) : std::make_shared<ListenerList>();
     const ListenerId id{++_lastId};
-    next->push_back({id, identity, std::move(call)});
+    next->push_back({id, identity, target, std::move(call)});
     _listeners = std::move(next);
     return id;
 }
@@ -47,7 +48,7 @@ bool Button::Click() {
         if (c->Type().onClick != nullptr && c->IsActiveAndEnabled()) handlers.emplace_back(c);
     }
     for (const Ref<Component>& handler : handlers) {
-        if (Component* c = handler.Get()) c->Type().onClick(*c);
+        if (Component* c = handler.Get()) CallGuarded("OnClick", *c, [c] { c->Type().onClick(*c); });
     }
     return true;
 }
@@ -58,7 +59,9 @@ void Button::OnClick() {
     // destroyed at once) must not free the list being walked.
     const std::shared_ptr<const ListenerList> listeners = _listeners;
     if (!listeners) return;
-    for (const Listener& listener : *listeners) listener.call();
+    for (const Listener& listener : *listeners) {
+        if (listener.identity.target == nullptr || listener.target) listener.call();
+    }
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 // over the listeners it started with.
 
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -37,13 +38,16 @@ public:
     // A listener removable only by the id returned.
     ListenerId AddListener(std::function<void()> listener);
     // A listener identified by target and method: RemoveListener with the same pair removes it.
+    // The target is held by weak handle: once it is destroyed, the listener is skipped.
     template <class T>
+        requires std::derived_from<T, Object>
     ListenerId AddListener(T& target, void (T::*method)()) {
-        return Add([&target, method] { (target.*method)(); }, Identity::Of(target, method));
+        return Add([&target, method] { (target.*method)(); }, Identity::Of(target, method), &target);
     }
     void RemoveListener(ListenerId id);
     // Removes every listener added with this target and method.
     template <class T>
+        requires std::derived_from<T, Object>
     void RemoveListener(T& target, void (T::*method)()) {
         RemoveWhere(Identity::Of(target, method));
     }
@@ -80,12 +84,13 @@ private:
     struct Listener {
         ListenerId id;
         Identity identity;  // empty for listeners removable by id only
+        Ref<const Object> target;  // of a listener with an identity
         std::function<void()> call;
     };
     using ListenerList = std::vector<Listener>;
 
     void OnClick();
-    ListenerId Add(std::function<void()> call, Identity identity);
+    ListenerId Add(std::function<void()> call, Identity identity, const Object* target);
     void RemoveWhere(const Identity& identity);
 
     std::shared_ptr<const ListenerList> _listeners;  // replaced, never changed in place

@@ -26,12 +26,12 @@ struct TarnelSettings {
     engine::Ref<BaseSceneLoadCondition> firstSceneLoadCondition;
     SceneName firstSceneToLoad = SceneName::InitScene;
     std::vector<std::string> sceneEnums;  // kept in the asset; nothing reads it at run time
-    bool networkManagerEnabled = true;
+    bool networkManagerEnabled = true;  // nothing reads it yet: there is no network monitor
     bool inputManagerEnabled = true;
     bool loopHelpersEnabled = false;
     ServiceInitializerList serviceInitializers;
     engine::Ref<JsonClient> jsonClient;
-    bool tapticEnabled = false;
+    bool tapticEnabled = false;  // nothing reads it yet: there is no haptics front end
     std::vector<std::string> sceneNames;  // kept in the asset; nothing reads it at run time
     std::vector<EditorPrefsKey> customPrefsKeys;
 

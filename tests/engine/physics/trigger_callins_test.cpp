@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,11 @@ std::vector<std::string>& Contacts() {
 struct ContactRecorder : engine::Component {
     void OnTriggerEnter(engine::Collider& other) { Contacts().push_back(Name() + " enter " + other.Name()); }
     void OnTriggerExit(engine::Collider& other) { Contacts().push_back(Name() + " leave " + other.Name()); }
+};
+
+struct ThrowingContact : engine::Component {
+    void OnTriggerEnter(engine::Collider&) { throw std::runtime_error("no entry"); }
+    void OnTriggerExit(engine::Collider&) { throw std::runtime_error("no exit"); }
 };
 
 // Events come in pair order (the collider enabled first, then the other); a collider switched
@@ -59,6 +65,14 @@ using Events = std::vector<std::string>;
 TEST_F(TriggerCallIns, PassingThroughEntersThenLeaves) {
     MoveAlong([](int i) { return 4.8f + 0.05f * static_cast<float>(i); }, 10);
     EXPECT_EQ(Contacts(), (Events{"gate enter midge", "midge enter gate", "gate leave midge", "midge leave gate"}));
+}
+
+TEST_F(TriggerCallIns, AThrowingContactCallInIsLoggedAndTheOthersStillRun) {
+    gate->AddComponent<ThrowingContact>();
+    MoveAlong([](int i) { return 4.8f + 0.05f * static_cast<float>(i); }, 10);
+    EXPECT_EQ(Contacts(), (Events{"gate enter midge", "midge enter gate", "gate leave midge", "midge leave gate"}));
+    EXPECT_EQ(log.Count("OnTriggerEnter of component 'ThrowingContact' of object 'gate' threw: no entry"), 1);
+    EXPECT_EQ(log.Count("OnTriggerExit of component 'ThrowingContact' of object 'gate' threw: no exit"), 1);
 }
 
 TEST_F(TriggerCallIns, StoppingInsideOnlyEnters) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
 
 #include "engine/core/handle.h"
 #include "engine/routines/waits.h"
@@ -15,6 +16,7 @@ class TestOwner : public Object {
 public:
     TestOwner() { Lifetimes::Bind(*this, &_generation); }
     void Die() { ++_generation; }
+    std::string Describe() const override { return "the test owner"; }
     RoutineOwner Owner() { return {*this, this}; }
 
 private:

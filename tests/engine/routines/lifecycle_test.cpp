@@ -271,30 +271,30 @@ TEST_F(RoutineLifecycle, ExceptionIsLoggedAndEndsOnlyThatRoutine) {
              throw std::runtime_error("boom at once");
              co_return;
          },
-         "routines: a routine ended with an exception: boom at once"},
+         "Routine step of the test owner threw: boom at once"},
         {"later step",
          []() -> Routine {
              co_await NextFrame();
              throw std::runtime_error("boom later");
          },
-         "routines: a routine ended with an exception: boom later"},
+         "Routine step of the test owner threw: boom later"},
         {"condition",
          []() -> Routine { co_await WaitUntil([]() -> bool { throw std::runtime_error("bad condition"); }); },
-         "routines: a routine ended with an exception: bad condition"},
+         "WaitUntil condition of the test owner threw: bad condition"},
         {"not a std::exception",
          []() -> Routine {
              co_await EndOfFrame();
              throw 42;
          },
-         "routines: a routine ended with an exception that is not a std::exception"},
+         "Routine step of the test owner threw: an exception that is no std::exception"},
         {"NaN seconds", []() -> Routine { co_await WaitSeconds(std::nanf("")); },
-         "routines: a routine ended with an exception: routines: a wait was given NaN seconds"},
+         "Routine step of the test owner threw: routines: a wait was given NaN seconds"},
         {"phase run from inside a phase",
          [this]() -> Routine {
              co_await NextFrame();
              frames.routines.ResumeFramePhase();
          },
-         "routines: a routine ended with an exception: routines: ResumeFramePhase was called from inside a "
+         "Routine step of the test owner threw: routines: ResumeFramePhase was called from inside a "
          "routine phase"},
     };
     for (const FailureCase& c : cases) {

@@ -42,6 +42,23 @@ TEST_F(Handles, GoEmptyWhenOnlyTheComponentIsDestroyed) {
     EXPECT_EQ(object.GetComponent<Recorder>(), nullptr);
 }
 
+// The world's memory is gone, and a new world has taken over its generation words.
+TEST_F(Handles, GoEmptyWhenTheirWorldIsGone) {
+    auto& first = World().CreateObject("first");
+    engine::Ref<engine::SceneObject> object = &first;
+    engine::Ref<engine::Transform> transform = &first.GetTransform();
+    engine::Ref<Recorder> component = &first.AddComponent<Recorder>();
+
+    Restart();
+    EXPECT_FALSE(object);
+    EXPECT_FALSE(transform);
+    EXPECT_FALSE(component);
+    for (int i = 0; i < 300; ++i) World().CreateObject("next").AddComponent<Recorder>();
+    EXPECT_EQ(object.Get(), nullptr);
+    EXPECT_EQ(component.Get(), nullptr);
+    EXPECT_THROW((void)component->label, engine::DeadReferenceError);
+}
+
 TEST_F(Handles, CompareByIdentityAndConvertBetweenBaseAndDerived) {
     auto& object = World().CreateObject("o");
     auto& recorder = object.AddComponent<Recorder>();

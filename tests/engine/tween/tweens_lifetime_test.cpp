@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/tween/tweens.h"
 
 namespace engine {
@@ -206,15 +207,19 @@ TEST_F(TweenLifetime, UpdateFromInsideACallbackIsRefused) {
     EXPECT_TRUE(refused);
 }
 
-TEST_F(TweenLifetime, ThrowingCallbackKeepsTheOtherTweensInOrder) {
+TEST_F(TweenLifetime, AThrowingCallbackIsLoggedAndTheOtherTweensGoOnInOrder) {
     Recorded("a", 0.0f, 1.0f, 1.0f);
     tweens.DelayedCall(0.0f, [] { throw std::runtime_error("callback failed"); });
     Recorded("c", 0.0f, 1.0f, 1.0f);
-    EXPECT_THROW(Frame(), std::runtime_error);
-    EXPECT_EQ(log, (Log{"a=25", "a.update"}));
+    engine::CapturingSink errors;
+    engine::Log::AddSink(&errors);
+    Frame();
+    engine::Log::RemoveSink(&errors);
+    EXPECT_EQ(log, (Log{"a=25", "a.update", "c=25", "c.update"}));
+    EXPECT_EQ(errors.Count("Tween callback threw: callback failed"), 1);
     log.clear();
     Frame();
-    EXPECT_EQ(log, (Log{"a=50", "a.update", "c=25", "c.update"}));
+    EXPECT_EQ(log, (Log{"a=50", "a.update", "c=50", "c.update"}));
     EXPECT_EQ(tweens.ActiveCount(), 2);
 }
 

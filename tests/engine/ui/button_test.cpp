@@ -38,7 +38,7 @@ TEST_F(Buttons, ListenersRunInOrderUntilRemoved) {
     EXPECT_TRUE(calls.empty());
 }
 
-struct Screen {
+struct Screen : engine::Component {
     void Handler() { ++clicks; }
     void Other() { ++others; }
     int clicks = 0;
@@ -46,7 +46,7 @@ struct Screen {
 };
 
 TEST_F(Buttons, ListenersOfATargetAndMethodAreRemovedByThatPair) {
-    Screen screen;
+    Screen& screen = World().CreateObject("Screen").AddComponent<Screen>();
     button->AddListener(screen, &Screen::Handler);
     button->AddListener(screen, &Screen::Other);
     button->Click();
@@ -54,9 +54,19 @@ TEST_F(Buttons, ListenersOfATargetAndMethodAreRemovedByThatPair) {
     button->Click();
     EXPECT_EQ(screen.clicks, 1);
     EXPECT_EQ(screen.others, 2);
-    Screen another;
+    Screen& another = World().CreateObject("Another").AddComponent<Screen>();
     button->RemoveListener(another, &Screen::Other);
     EXPECT_EQ(button->ListenerCount(), 1) << "another target's pair removes nothing";
+}
+
+TEST_F(Buttons, AListenerWhoseTargetIsDestroyedIsSkipped) {
+    Screen& screen = World().CreateObject("Screen").AddComponent<Screen>();
+    button->AddListener(screen, &Screen::Handler);
+    Record("after");
+    World().DestroyImmediate(screen.GetObject());
+    World().CreateObject("Next").AddComponent<Screen>();  // may take the freed slot
+    EXPECT_TRUE(button->Click());
+    EXPECT_EQ(calls, (std::vector<std::string>{"after"}));
 }
 
 TEST_F(Buttons, ChangesDuringAClickTakeEffectFromTheNextClick) {

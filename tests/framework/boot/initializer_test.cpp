@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "boot_fixture.h"
+#include "framework/data/data_manager.h"
 #include "framework/input/input_controller.h"
 #include "framework/scenes/scene_manager.h"
 #include "framework/time/loop_helpers.h"
@@ -206,6 +207,32 @@ TEST_F(BootTest, TheShippedStartUpSceneAndSettingsBootIntoTheGame) {
     ASSERT_EQ(requested.size(), 1u);
     EXPECT_EQ(requested[0].frame, 0);
     EXPECT_EQ(requested[0].fields["scene"], "Game");
+}
+
+// The data manager's Awake fails at the unknown key; the engine logs it and the boot goes on.
+TEST_F(BootTest, ACustomKeyThatIsNoPrefsKeyFailsAtThatKeyAndTheBootGoesOn) {
+    Settings(R"({"firstSceneToLoad": "Game", "customPrefsKeys": [
+        {"name": "LevelCounter", "dataType": "Int"}, {"name": "Coins", "dataType": "Int"},
+        {"name": "LevelIndex", "dataType": "Int"}]})");
+    Boot();
+    Frames(5);
+    std::vector<std::string> errors;
+    for (const TraceLine& line : Trace("log")) {
+        if (line.fields["level"] == "error") errors.push_back(line.fields["text"]);
+    }
+    EXPECT_EQ(errors, std::vector<std::string>{
+                          "Awake of component 'DataManager' of object 'DataManager' threw: DataManager: the "
+                          "preference key 'Coins' of the settings asset is no PrefsKey member"});
+    EXPECT_EQ(Trace("log")[0].frame, 0);
+    EXPECT_EQ(Created(), (std::vector<std::string>{"TimeManager", "JsonManager", "DataManager", "SceneManager",
+                                                   "InputController"}));
+    EXPECT_EQ(Engine().GetScenes().ActiveSceneName(), "Game");
+    auto* data = dynamic_cast<tarnel::DataManager*>(tarnel::DataManager::Instance());
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->GetManager(tarnel::PrefsKey::LevelCounter), &data->DefaultPrefsManager());
+    EXPECT_EQ(data->GetManager(tarnel::PrefsKey::LevelIndex), nullptr) << "the keys after the bad one stay unbound";
+    data->DataContainer().SetMusicVolume(0.5f);
+    EXPECT_EQ(data->DataContainer().MusicVolume(), 0.5f);
 }
 
 }  // namespace

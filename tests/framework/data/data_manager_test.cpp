@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <stdexcept>
 
 #include "engine/scene/scene_object.h"
 #include "framework/boot/tarnel_settings.h"
@@ -60,9 +59,12 @@ TEST_F(DataManagerTest, AKeyThatIsNoMemberStopsTheBindingThere) {
         Restart();
         StartServices({EditorPrefsKey::GetInt("LevelIndex"), EditorPrefsKey::GetInt(bad),
                        EditorPrefsKey::GetInt("LevelCounter")});
-        auto& object = World().CreateObject("DataManager");
-        EXPECT_THROW(object.AddComponent<DataManager>(), std::invalid_argument) << bad;
-        auto& data = *object.GetComponent<DataManager>();
+        log.Clear();
+        DataManager& data = CreateManager();
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1) << bad;
+        EXPECT_TRUE(log.Contains(std::string("Awake of component 'DataManager' of object 'DataManager' threw: "
+                                             "DataManager: the preference key '") + bad + "'"))
+            << bad;
         EXPECT_EQ(data.GetManager(PrefsKey::LevelIndex), &data.DefaultPrefsManager()) << bad;
         EXPECT_EQ(data.GetManager(PrefsKey::LevelCounter), nullptr) << bad;
         data.DataContainer().SetMasterVolume(0.25f);
@@ -103,7 +105,8 @@ TEST_F(DataManagerTest, ASecondManagerRemovesItselfAndLeavesTheInstance) {
 }
 
 TEST_F(DataManagerTest, NeedsTheJsonServiceFirst) {
-    EXPECT_THROW(CreateManager(), std::logic_error);
+    CreateManager();
+    EXPECT_TRUE(log.Contains("the JsonManager must be created before the DataManager"));
 }
 
 TEST_F(DataManagerTest, TheInstanceIsResetWithTheRuntime) {

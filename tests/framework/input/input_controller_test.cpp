@@ -26,11 +26,15 @@ class InputControllerTest : public testing_support::RuntimeTest {
 protected:
     InputControllerTest()
         : controller(World().CreateObject("InputController").AddComponent<InputController>()) {
-        controller.OnMouseTouchedEvent().Subscribe({*this, &InputControllerTest::Touched});
-        controller.OnMouseHoldEvent().Subscribe({*this, &InputControllerTest::Held});
-        controller.OnMouseReleasedEvent().Subscribe({*this, &InputControllerTest::Released});
+        controller.OnMouseTouchedEvent().Subscribe(Record([this](const IMouseData& d) { Touched(d); }));
+        controller.OnMouseHoldEvent().Subscribe(Record([this](const IMouseData& d) { Held(d); }));
+        controller.OnMouseReleasedEvent().Subscribe(Record([this](const IMouseData& d) { Released(d); }));
     }
 
+    template <class F>
+    static Callback<const IMouseData&> Record(F&& record) {
+        return Callback<const IMouseData&>(std::forward<F>(record));
+    }
     void Touched(const IMouseData& data) { Keep("touched", data); }
     void Held(const IMouseData& data) { Keep("held", data); }
     void Released(const IMouseData& data) { Keep("released", data); }

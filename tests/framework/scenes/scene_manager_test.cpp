@@ -33,9 +33,10 @@ protected:
         WriteAsset("scenes/Game.json", R"({"objects": [{"name": "Track"}]})");
         Engine().GetScenes().LoadNow("InitScene");
         manager = &World().CreateObject("SceneManager").AddComponent<SceneManager>();
-        manager->OnSceneLoadStartedEvent().Subscribe({events, &EventLog::Started});
-        manager->OnSceneLoadPercentChangedEvent().Subscribe({events, &EventLog::Percent});
-        manager->OnSceneLoadEndedEvent().Subscribe({events, &EventLog::Ended});
+        manager->OnSceneLoadStartedEvent().Subscribe(Callback<SceneName>([this](SceneName s) { events.Started(s); }));
+        manager->OnSceneLoadPercentChangedEvent().Subscribe(Callback<float>([this](float p) { events.Percent(p); }));
+        manager->OnSceneLoadEndedEvent().Subscribe(Callback<LoadSceneResult, SceneName>(
+            [this](LoadSceneResult result, SceneName s) { events.Ended(result, s); }));
     }
 
     // Runs frames until the change has ended, at most `limit`.
