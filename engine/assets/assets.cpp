@@ -90,13 +90,22 @@ SceneObject& Assets::Template(std::string_view path) {
     const std::string key(path);
     if (auto found = _templates.find(key); found != _templates.end() && found->second) return *found->second;
     const std::string relative = key + ".json";
-    if (_loading.contains(key)) throw DataError(DisplayName(relative), "", "template refers to itself");
-    _loading.insert(key);
+    if (std::find(_loading.begin(), _loading.end(), key) != _loading.end()) {
+        throw DataError(DisplayName(relative), "", "template refers to itself");
+    }
+    // Each link of a chain is a nested load on the stack.
+    if (_loading.size() == kMaxTemplateChain) {
+        std::string chain;
+        for (const std::string& link : _loading) chain += link + " -> ";
+        throw TemplateChainError(DisplayName(relative), "",
+                                 "templates copy templates more than " + std::to_string(kMaxTemplateChain) +
+                                     " deep: " + chain + key);
+    }
+    _loading.push_back(key);
     struct Done {
-        std::unordered_set<std::string>& loading;
-        const std::string& key;
-        ~Done() { loading.erase(key); }
-    } done{_loading, key};
+        std::vector<std::string>& loading;
+        ~Done() { loading.pop_back(); }
+    } done{_loading};
 
     const Json document = ReadJson(relative);
     std::vector<SceneObject*> roots = LoadObjects(document, relative);

@@ -12,6 +12,7 @@
 //   ]}
 // References: "#id" (an object of the same file, "#id/Type" a component of it by type name),
 // "@path" (the root of the template assets/<path>.json), null. A template has one root.
+// A chain of templates that copy or refer to each other holds at most kMaxTemplateChain of them.
 
 #include <filesystem>
 #include <memory>
@@ -19,7 +20,6 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/handle.h"
@@ -40,6 +40,8 @@ struct SceneFile {
 
 class Assets {
 public:
+    static constexpr std::size_t kMaxTemplateChain = 32;
+
     Assets(World& world, std::filesystem::path root);
     ~Assets();
 
@@ -79,7 +81,8 @@ private:
     std::unordered_map<std::string, Ref<SceneObject>> _templates;
     std::unordered_map<std::string, std::unique_ptr<SceneFile>> _scenes;
     std::unordered_map<std::string, std::shared_ptr<void>> _resources;
-    std::unordered_set<std::string> _loading;
+    // The templates being loaded, outermost first.
+    std::vector<std::string> _loading;
 };
 
 }  // namespace engine

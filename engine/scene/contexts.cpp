@@ -33,6 +33,8 @@ ReadContext::Target ReadContext::ResolveReference(const Json& value, const std::
         if (!_loadTemplate) Fail(path, "template references are not allowed here");
         try {
             return {&_loadTemplate(std::string_view(text).substr(1)), {}};
+        } catch (const TemplateChainError&) {
+            throw;
         } catch (const DataError& nested) {
             Fail(path, std::string("referenced template failed to load: ") + nested.what());
         }

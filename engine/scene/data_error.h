@@ -23,4 +23,11 @@ private:
     std::string _problem;
 };
 
+// A fault of a whole chain of files that refer to each other (templates copying templates too
+// deep): it reaches the caller as it is, not wrapped once by every file of the chain.
+class TemplateChainError : public DataError {
+public:
+    using DataError::DataError;
+};
+
 }  // namespace engine

@@ -157,6 +157,36 @@ INSTANTIATE_TEST_SUITE_P(
                 "assets/levels/level_03.json:/objects/0/components/0/onHit/0/argument: expected a string argument"}),
     [](const ::testing::TestParamInfo<BadFile>& param) { return std::string(param.param.name); });
 
+TEST_F(DataFiles, ChainsOfTemplatesLoadUpToTheLimitAndFailPastItWithTheChainNamed) {
+    // t0 copies t1, which copies t2, ... down to a plain last link; deep enough to overflow the
+    // stack of a loader that recursed without a limit.
+    const auto chain = [&](const std::string& prefix, std::size_t links) {
+        for (std::size_t i = 0; i < links; ++i) {
+            WriteAsset("templates/" + prefix + std::to_string(i) + ".json",
+                       R"({"objects": [{"template": "templates/)" + prefix + std::to_string(i + 1) + R"("}]})");
+        }
+        WriteAsset("templates/" + prefix + std::to_string(links) + ".json", R"({"objects": [{"name": "End"}]})");
+    };
+    chain("ok", engine::Assets::kMaxTemplateChain - 1);
+    EXPECT_EQ(Files().Template("templates/ok0").Name(), "End");
+
+    chain("deep", 2000);
+    try {
+        Files().Template("templates/deep0");
+        FAIL() << "expected a DataError";
+    } catch (const engine::DataError& error) {
+        const std::string limit = std::to_string(engine::Assets::kMaxTemplateChain);
+        EXPECT_EQ(error.File(), "assets/templates/deep" + limit + ".json");
+        EXPECT_EQ(error.Problem().rfind("templates copy templates more than " + limit +
+                                            " deep: templates/deep0 -> templates/deep1 -> ",
+                                        0),
+                  0u)
+            << error.what();
+        EXPECT_TRUE(error.Problem().ends_with("templates/deep" + limit)) << error.what();
+    }
+    EXPECT_EQ(Files().Template("templates/deep1990").Name(), "End") << "the loader is usable after the failure";
+}
+
 TEST_F(DataFiles, NotJsonNamesTheFile) {
     WriteAsset("levels/broken.json", "{\"objects\": [");
     try {
