@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/scene/data_text.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 
@@ -75,11 +76,7 @@ Json Assets::ReadJson(std::string_view relative) const {
     if (!in || !std::filesystem::is_regular_file(_root / relative)) throw DataError(name, "", "file not found");
     std::stringstream text;
     text << in.rdbuf();
-    try {
-        return Json::parse(text.str());
-    } catch (const Json::exception& error) {
-        throw DataError(name, "", std::string("not valid JSON: ") + error.what());
-    }
+    return ParseDataText(text.str(), name);
 }
 
 ReadContext Assets::MakeContext(const std::string& relative) {

@@ -16,6 +16,8 @@ public:
     const std::string& File() const { return _file; }
     const std::string& Pointer() const { return _pointer; }
     const std::string& Problem() const { return _problem; }
+    // The same fault seen from the value that holds it: `outer` goes before the pointer.
+    DataError Within(std::string_view outer) const;
 
 private:
     std::string _file;

@@ -122,6 +122,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "assets/levels/level_03.json:/objects/0/components/0/count: expected integer"},
         BadFile{"IntegerOutOfRange", R"({"objects": [{"components": [{"type": "Specimen", "count": 4294967296}]}]})",
                 "assets/levels/level_03.json:/objects/0/components/0/count: integer out of 32-bit range"},
+        BadFile{"FloatOutOfRange", R"({"objects": [{"components": [{"type": "Specimen", "speed": 1e39}]}]})",
+                "assets/levels/level_03.json:/objects/0/components/0/speed: 1e+39 is out of the float range"},
+        BadFile{"NumberTooLargeForJson", R"({"objects": [{"id": "a"}, {"position": [0, 1e400, 0]}]})",
+                "assets/levels/level_03.json:/objects/1/position/1: not valid JSON: [json.exception.out_of_range.406] "
+                "number overflow parsing '1e400'"},
+        BadFile{"ZeroQuaternion", R"({"objects": [{"rotation": [0, 0, 0, 0]}]})",
+                "assets/levels/level_03.json:/objects/0/rotation: a rotation [x, y, z, w] cannot be all zero"},
+        BadFile{"EnumValueNoMember", R"({"objects": [{"components": [{"type": "Specimen", "mood": 99}]}]})",
+                "assets/levels/level_03.json:/objects/0/components/0/mood: 99 is no member of Mood"},
         BadFile{"BadEnumName", R"({"objects": [{"components": [{"type": "Specimen", "mood": "Sleepy"}]}]})",
                 "assets/levels/level_03.json:/objects/0/components/0/mood: expected a member name or integer"},
         BadFile{"ShortVector", R"({"objects": [{"position": [1, 2]}]})",
@@ -197,8 +206,6 @@ TEST_F(DataFiles, NotJsonNamesTheFile) {
         EXPECT_NE(std::string(error.what()).find("assets/levels/broken.json: not valid JSON"), std::string::npos);
     }
     EXPECT_THROW(Files().Template("levels/missing"), engine::DataError);
-    WriteAsset("levels/huge.json", R"({"objects": [{"components": [{"type": "Specimen", "speed": 1e999}]}]})");
-    EXPECT_THROW(Files().Template("levels/huge"), engine::DataError);
 }
 
 TEST_F(DataFiles, ResourcesLoadByNameAndAreAbsentWithoutAFile) {
