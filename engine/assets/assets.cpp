@@ -65,6 +65,8 @@ Assets::~Assets() = default;
 
 std::string Assets::DisplayName(std::string_view relative) { return "assets/" + std::string(relative); }
 
+std::string Assets::ResourceFile(std::string_view name) { return "resources/" + std::string(name) + ".json"; }
+
 bool Assets::Exists(std::string_view relative) const {
     std::error_code ignored;
     return std::filesystem::is_regular_file(_root / relative, ignored);

@@ -48,6 +48,8 @@ public:
     const std::filesystem::path& Root() const { return _root; }
     // "assets/<relative>", the name errors give a file.
     static std::string DisplayName(std::string_view relative);
+    // "resources/<name>.json", the file of the data asset `name`.
+    static std::string ResourceFile(std::string_view name);
     bool Exists(std::string_view relative) const;
     Json ReadJson(std::string_view relative) const;
 
@@ -63,7 +65,7 @@ public:
     std::shared_ptr<T> Resource(std::string_view name) {
         const std::string key = std::string(name) + "#" + std::string(typeid(T).name());
         if (auto found = _resources.find(key); found != _resources.end()) return std::static_pointer_cast<T>(found->second);
-        const std::string relative = "resources/" + std::string(name) + ".json";
+        const std::string relative = ResourceFile(name);
         if (!Exists(relative)) return nullptr;
         auto value = std::make_shared<T>();
         ReadResource(relative, StructFields<T>(), value.get());

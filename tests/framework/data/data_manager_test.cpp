@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "engine/scene/data_error.h"
 #include "engine/scene/scene_object.h"
 #include "framework/boot/tarnel_settings.h"
 #include "framework/json/json_manager.h"
@@ -55,13 +56,20 @@ TEST_F(DataManagerTest, AnEncryptedCustomKeyGoesToTheEncryptedStore) {
     EXPECT_TRUE(engine::Runtime::Current().GetPreferences().HasKey("LevelCounter_encryption_check"));
 }
 
-TEST_F(DataManagerTest, AKeyThatIsNoMemberStopsTheBindingThere) {
-    for (const char* bad : {"Coins", "levelIndex", "MasterVolume"}) {
+TEST_F(DataManagerTest, AKeyThatIsNoMemberOrRepeatedStopsTheBindingThereNamingTheFileAndTheField) {
+    for (const char* bad : {"Coins", "levelIndex", "MasterVolume", "LevelIndex"}) {
         Restart();
         StartServices({EditorPrefsKey::GetInt("LevelIndex"), EditorPrefsKey::GetInt(bad),
                        EditorPrefsKey::GetInt("LevelCounter")});
         auto& object = World().CreateObject("DataManager");
-        EXPECT_THROW(object.AddComponent<DataManager>(), std::invalid_argument) << bad;
+        try {
+            object.AddComponent<DataManager>();
+            ADD_FAILURE() << "no error for " << bad;
+        } catch (const engine::DataError& error) {
+            EXPECT_EQ(error.File(), "assets/resources/TarnelSettings.json") << bad;
+            EXPECT_EQ(error.Pointer(), "/customPrefsKeys/1/name") << bad;
+            EXPECT_NE(error.Problem().find(std::string("'") + bad + "'"), std::string::npos) << error.what();
+        }
         auto& data = *object.GetComponent<DataManager>();
         EXPECT_EQ(data.GetManager(PrefsKey::LevelIndex), &data.DefaultPrefsManager()) << bad;
         EXPECT_EQ(data.GetManager(PrefsKey::LevelCounter), nullptr) << bad;
