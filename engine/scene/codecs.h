@@ -131,7 +131,9 @@ struct Codec<E> : PlainCopy<E> {
         if (value.is_number_integer()) {
             const bool fits = value.is_number_unsigned() ? std::in_range<U>(value.get<uint64_t>())
                                                          : std::in_range<U>(value.get<int64_t>());
-            if (!fits) codec_detail::Fail(context, path, value.dump() + " is out of the range of " + std::string(TypeName<E>()));
+            if (!fits) {
+                codec_detail::Fail(context, path, value.dump() + " is out of the range of " + std::string(TypeName<E>()));
+            }
             out = static_cast<E>(value.get<U>());
             if constexpr (NamedEnum<E>) {
                 if (EnumName(out).empty()) codec_detail::Fail(context, path, NoMember(out));

@@ -6,7 +6,8 @@ namespace tarnel {
 namespace {
 
 std::vector<EditorPrefsKey> FrameworkKeys() {
-    return {EditorPrefsKey::GetFloat("MasterVolume", 1.0f, false), EditorPrefsKey::GetFloat("MusicVolume", 1.0f, false)};
+    return {EditorPrefsKey::GetFloat("MasterVolume", 1.0f, false),
+            EditorPrefsKey::GetFloat("MusicVolume", 1.0f, false)};
 }
 
 }  // namespace
