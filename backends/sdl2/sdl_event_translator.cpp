@@ -111,7 +111,8 @@ void SdlEventTranslator::Window(const SDL_WindowEvent& window, std::vector<engin
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN: Front(false, out); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-        case SDL_WINDOWEVENT_RESTORED: Front(true, out); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN: Front(true, out); break;
         default: break;
     }
 }

@@ -31,10 +31,18 @@ void SetIcon(SDL_Window* window, const engine::ImageData& icon) {
     SDL_FreeSurface(surface);
 }
 
-}  // namespace
-
-SdlWindow::SdlWindow(const SdlWindowOptions& options) {
-    if (options.offscreen) {
+// SDL's video and the GL driver stay loaded from the first window to the end of the process:
+// unloading them when a window closes gains nothing, and the memory the driver leaves behind
+// then reads as leaked. Only a window that wants the other video driver restarts them.
+void StartVideo(bool offscreen) {
+    static int running = -1;  // the offscreen flag the video runs with
+    if (running == static_cast<int>(offscreen)) return;
+    if (running >= 0) {
+        SDL_GL_UnloadLibrary();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        running = -1;
+    }
+    if (offscreen) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     } else {
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
@@ -43,6 +51,17 @@ SdlWindow::SdlWindow(const SdlWindowOptions& options) {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("cannot start the video subsystem");
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        Fail("cannot load the OpenGL ES library");
+    }
+    running = static_cast<int>(offscreen);
+}
+
+}  // namespace
+
+SdlWindow::SdlWindow(const SdlWindowOptions& options) {
+    StartVideo(options.offscreen);
 
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     for (int samples : {options.multisamples, 0}) {
@@ -57,7 +76,6 @@ SdlWindow::SdlWindow(const SdlWindowOptions& options) {
     if (_context == nullptr) {
         const std::string what = _window == nullptr ? "cannot open the window" : "no OpenGL ES 3.0 context";
         if (_window != nullptr) SDL_DestroyWindow(_window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         Fail(what);
     }
     if (SDL_GL_SetSwapInterval(-1) == 0) {
@@ -72,7 +90,6 @@ SdlWindow::SdlWindow(const SdlWindowOptions& options) {
 SdlWindow::~SdlWindow() {
     SDL_GL_DeleteContext(_context);
     SDL_DestroyWindow(_window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool SdlWindow::UpdateSizes() {
