@@ -3,7 +3,6 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 
 namespace backend {
@@ -11,11 +10,8 @@ namespace {
 
 constexpr float kBakeEm = 48.0f;  // pixels per em in the atlas
 constexpr int kPadding = 6;       // pixels of distance field around each glyph
-constexpr int kAtlasWidth = 512;
 constexpr uint8_t kOnEdge = 128;
 constexpr uint32_t kMissing = '?';
-// ASCII, and the multiplication sign a gate may show.
-constexpr uint32_t kExtraCodepoints[] = {0x00D7};
 
 uint64_t PairKey(int left, int right) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(left)) << 32) | static_cast<uint32_t>(right);
@@ -37,122 +33,93 @@ uint32_t NextCodepoint(std::string_view& text) {
 
 }  // namespace
 
-// Lays the glyphs' distance fields into rows of the atlas.
-class AtlasBaker {
-public:
-    AtlasBaker(FontAtlas& atlas, const stbtt_fontinfo& font) : _atlas(atlas), _font(font) {
-        _scale = stbtt_ScaleForMappingEmToPixels(&_font, kBakeEm);
-    }
-
-    void Add(uint32_t codepoint) {
-        const int index = stbtt_FindGlyphIndex(&_font, static_cast<int>(codepoint));
-        if (index == 0 && codepoint != ' ') return;
-        FontAtlas::Glyph glyph;
-        glyph.index = index;
-        int advance = 0;
-        int bearing = 0;
-        stbtt_GetGlyphHMetrics(&_font, index, &advance, &bearing);
-        glyph.advance = static_cast<float>(advance) * _scale / kBakeEm;
-        int w = 0, h = 0, xoff = 0, yoff = 0;
-        unsigned char* field = stbtt_GetGlyphSDF(&_font, _scale, index, kPadding, kOnEdge,
-                                                 static_cast<float>(kOnEdge) / kPadding, &w, &h, &xoff, &yoff);
-        if (field != nullptr) {
-            Place(glyph, field, w, h, xoff, yoff);
-            stbtt_FreeSDF(field, nullptr);
-        }
-        _atlas._glyphs.emplace(codepoint, glyph);
-    }
-
-    void Finish() {
-        _atlas._width = kAtlasWidth;
-        _atlas._height = _y + _rowHeight;
-        _atlas._pixels.assign(static_cast<size_t>(_atlas._width) * static_cast<size_t>(_atlas._height), 0);
-        for (const Pending& p : _pending) {
-            for (int row = 0; row < p.h; ++row) {
-                std::copy_n(p.field.begin() + row * p.w, p.w,
-                            _atlas._pixels.begin() + (p.y + row) * _atlas._width + p.x);
-            }
-        }
-        const auto w = static_cast<float>(_atlas._width);
-        const auto h = static_cast<float>(_atlas._height);
-        for (auto& [codepoint, glyph] : _atlas._glyphs) {
-            glyph.quad.u0 /= w;
-            glyph.quad.u1 /= w;
-            glyph.quad.v0 /= h;
-            glyph.quad.v1 /= h;
-        }
-    }
-
-private:
-    struct Pending {
-        int x, y, w, h;
-        std::vector<uint8_t> field;
-    };
-
-    void Place(FontAtlas::Glyph& glyph, const unsigned char* field, int w, int h, int xoff, int yoff) {
-        if (_x + w > kAtlasWidth) {
-            _y += _rowHeight + 1;
-            _x = 0;
-            _rowHeight = 0;
-        }
-        _pending.push_back({_x, _y, w, h, std::vector<uint8_t>(field, field + w * h)});
-        glyph.quad = {static_cast<float>(xoff) / kBakeEm, -static_cast<float>(yoff + h) / kBakeEm,
-                      static_cast<float>(xoff + w) / kBakeEm, -static_cast<float>(yoff) / kBakeEm,
-                      static_cast<float>(_x), static_cast<float>(_y), static_cast<float>(_x + w),
-                      static_cast<float>(_y + h)};
-        _x += w + 1;
-        _rowHeight = std::max(_rowHeight, h);
-    }
-
-    FontAtlas& _atlas;
-    const stbtt_fontinfo& _font;
-    float _scale = 1.0f;
-    int _x = 0;
-    int _y = 0;
-    int _rowHeight = 0;
-    std::vector<Pending> _pending;
-};
-
-FontAtlas::FontAtlas(std::string_view fontBytes, const std::string& name) {
-    stbtt_fontinfo font;
-    const auto* data = reinterpret_cast<const unsigned char*>(fontBytes.data());
-    if (fontBytes.size() < 12 || stbtt_GetFontOffsetForIndex(data, 0) < 0 || !stbtt_InitFont(&font, data, 0)) {
+FontAtlas::FontAtlas(std::string fontBytes, const std::string& name)
+    : _bytes(std::move(fontBytes)), _font(std::make_unique<stbtt_fontinfo>()) {
+    const auto* data = reinterpret_cast<const unsigned char*>(_bytes.data());
+    if (_bytes.size() < 12 || stbtt_GetFontOffsetForIndex(data, 0) < 0 || !stbtt_InitFont(_font.get(), data, 0)) {
         throw std::runtime_error("gles3: font '" + name + "' is not a TrueType font");
     }
-    if (stbtt_FindGlyphIndex(&font, static_cast<int>(kMissing)) == 0) {
-        throw std::runtime_error("gles3: font '" + name + "' has no glyph for '?'");
-    }
-    AtlasBaker baker(*this, font);
-    for (uint32_t c = 32; c < 127; ++c) baker.Add(c);
-    for (uint32_t c : kExtraCodepoints) baker.Add(c);
-    baker.Finish();
+    _pixels.assign(static_cast<size_t>(kWidth) * kHeight, 0);
+    _bakeScale = stbtt_ScaleForMappingEmToPixels(_font.get(), kBakeEm);
+    if (!Bake(kMissing)) throw std::runtime_error("gles3: font '" + name + "' has no glyph for '?'");
 
-    const float scale = stbtt_ScaleForMappingEmToPixels(&font, 1.0f);
+    const float scale = stbtt_ScaleForMappingEmToPixels(_font.get(), 1.0f);
     int ascent = 0, descent = 0, gap = 0;
-    stbtt_GetFontVMetrics(&font, &ascent, &descent, &gap);
+    stbtt_GetFontVMetrics(_font.get(), &ascent, &descent, &gap);
     _lineHeight = static_cast<float>(ascent - descent + gap) * scale;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetCodepointBox(&font, 'H', &x0, &y0, &x1, &y1);
+    stbtt_GetCodepointBox(_font.get(), 'H', &x0, &y0, &x1, &y1);
     _capHeight = static_cast<float>(y1) * scale;
-    for (const auto& [left, a] : _glyphs) {
-        for (const auto& [right, b] : _glyphs) {
-            const int kern = stbtt_GetGlyphKernAdvance(&font, a.index, b.index);
-            if (kern != 0) _kerning.emplace(PairKey(a.index, b.index), static_cast<float>(kern) * scale);
-        }
+}
+
+FontAtlas::~FontAtlas() = default;
+
+bool FontAtlas::TakeChanged() {
+    const bool changed = _changed;
+    _changed = false;
+    return changed;
+}
+
+bool FontAtlas::Bake(uint32_t codepoint) {
+    const int index = stbtt_FindGlyphIndex(_font.get(), static_cast<int>(codepoint));
+    if (index == 0) return false;
+    Glyph glyph;
+    glyph.index = index;
+    int advance = 0, bearing = 0;
+    stbtt_GetGlyphHMetrics(_font.get(), index, &advance, &bearing);
+    glyph.advance = static_cast<float>(advance) * _bakeScale / kBakeEm;
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+    unsigned char* field = stbtt_GetGlyphSDF(_font.get(), _bakeScale, index, kPadding, kOnEdge,
+                                             static_cast<float>(kOnEdge) / kPadding, &w, &h, &xoff, &yoff);
+    // A blank (a space) has no field and takes no room.
+    const bool placed = field == nullptr || Place(glyph, field, w, h, xoff, yoff);
+    stbtt_FreeSDF(field, nullptr);
+    if (placed) _glyphs.emplace(codepoint, glyph);
+    return placed;
+}
+
+bool FontAtlas::Place(Glyph& glyph, const uint8_t* field, int w, int h, int xoff, int yoff) {
+    if (_penX + w > kWidth) {
+        _penY += _rowHeight + 1;
+        _penX = 0;
+        _rowHeight = 0;
     }
+    if (w > kWidth || _penY + h > kHeight) return false;
+    for (int row = 0; row < h; ++row) {
+        std::copy_n(field + row * w, w, _pixels.begin() + (_penY + row) * kWidth + _penX);
+    }
+    glyph.quad = {static_cast<float>(xoff) / kBakeEm,
+                  -static_cast<float>(yoff + h) / kBakeEm,
+                  static_cast<float>(xoff + w) / kBakeEm,
+                  -static_cast<float>(yoff) / kBakeEm,
+                  static_cast<float>(_penX) / kWidth,
+                  static_cast<float>(_penY) / kHeight,
+                  static_cast<float>(_penX + w) / kWidth,
+                  static_cast<float>(_penY + h) / kHeight};
+    _penX += w + 1;
+    _rowHeight = std::max(_rowHeight, h);
+    _changed = true;
+    return true;
 }
 
-const FontAtlas::Glyph& FontAtlas::Find(uint32_t codepoint) const {
+const FontAtlas::Glyph& FontAtlas::Find(uint32_t codepoint) {
     auto found = _glyphs.find(codepoint);
-    return found != _glyphs.end() ? found->second : _glyphs.at(kMissing);
+    if (found != _glyphs.end()) return found->second;
+    // Looked up once: a character that cannot be baked stays '?'.
+    if (!Bake(codepoint)) _glyphs.emplace(codepoint, _glyphs.at(kMissing));
+    return _glyphs.at(codepoint);
 }
 
-float FontAtlas::Kern(int previous, int next) const {
-    auto found = previous >= 0 ? _kerning.find(PairKey(previous, next)) : _kerning.end();
-    return found != _kerning.end() ? found->second : 0.0f;
+float FontAtlas::Kern(int previous, int next) {
+    if (previous < 0) return 0.0f;
+    const auto [pair, added] = _kerning.try_emplace(PairKey(previous, next), 0.0f);
+    if (added) {
+        pair->second = static_cast<float>(stbtt_GetGlyphKernAdvance(_font.get(), previous, next)) * _bakeScale / kBakeEm;
+    }
+    return pair->second;
 }
 
-float FontAtlas::LineWidth(std::string_view line) const {
+float FontAtlas::LineWidth(std::string_view line) {
     float width = 0;
     int previous = -1;
     while (!line.empty()) {
@@ -163,7 +130,7 @@ float FontAtlas::LineWidth(std::string_view line) const {
     return width;
 }
 
-void FontAtlas::Layout(std::string_view text, engine::TextAlign align, std::vector<GlyphQuad>& out) const {
+void FontAtlas::Layout(std::string_view text, engine::TextAlign align, std::vector<GlyphQuad>& out) {
     const auto lines = static_cast<float>(std::count(text.begin(), text.end(), '\n') + 1);
     const float blockHeight = (lines - 1.0f) * _lineHeight + _capHeight;
     float baseline = blockHeight * 0.5f - _capHeight;

@@ -35,10 +35,7 @@ GLuint MakeFontTexture(const FontAtlas& font) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.Width(), font.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                 font.Pixels().data());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.Width(), font.Height(), 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -70,8 +67,8 @@ void SetDepthTest(bool on) {
 
 }  // namespace
 
-Gles3RenderDevice::Gles3RenderDevice(std::string_view fontBytes, const std::string& fontName)
-    : _font(fontBytes, fontName),
+Gles3RenderDevice::Gles3RenderDevice(std::string fontBytes, const std::string& fontName)
+    : _font(std::move(fontBytes), fontName),
       _meshProgram("mesh", shaders::kMeshVertex, shaders::kMeshFragment),
       _pointProgram("particles", shaders::kPointVertex, shaders::kPointFragment),
       _quadProgram("text and UI", shaders::kQuadVertex, shaders::kQuadFragment),
@@ -182,6 +179,13 @@ void Gles3RenderDevice::Prepare(const engine::FramePacket& packet) {
     _worldTextVertices = static_cast<GLsizei>(_quadBuilder.Vertices().size());
     _uiRanges.clear();
     for (const engine::PacketUiItem& item : packet.ui) AddUiItem(packet, item);
+    if (_font.TakeChanged()) {
+        glBindTexture(GL_TEXTURE_2D, _fontTexture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _font.Width(), _font.Height(), GL_RED, GL_UNSIGNED_BYTE,
+                        _font.Pixels().data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    }
     const auto& vertices = _quadBuilder.Vertices();
     _quads.Upload(vertices.data(), vertices.size() * sizeof(QuadVertex));
     _stats.glyphQuads = static_cast<int>(vertices.size() / 6);

@@ -34,7 +34,7 @@ class Gles3RenderDevice final : public engine::RenderDevice {
 public:
     // Needs a current GL ES 3.0 context that outlives the device. `fontBytes` is the TrueType
     // font of every label; throws std::runtime_error naming `fontName` when it does not load.
-    Gles3RenderDevice(std::string_view fontBytes, const std::string& fontName);
+    Gles3RenderDevice(std::string fontBytes, const std::string& fontName);
     ~Gles3RenderDevice() override;
 
     engine::MeshId CreateMesh(const engine::MeshData& mesh) override;

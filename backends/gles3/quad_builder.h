@@ -22,7 +22,7 @@ struct QuadVertex {
 
 class QuadBuilder {
 public:
-    explicit QuadBuilder(const FontAtlas& font) : _font(font) {}
+    explicit QuadBuilder(FontAtlas& font) : _font(font) {}
 
     void Clear() { _vertices.clear(); }
     // Glyphs laid out in em units and mapped into place by `emToSpace`.
@@ -42,7 +42,7 @@ private:
     void AddQuad(const engine::Vector3 (&corners)[4], engine::Vector2 uvMin, engine::Vector2 uvMax,
                  engine::Color color, engine::Vector2 params);
 
-    const FontAtlas& _font;
+    FontAtlas& _font;
     std::vector<GlyphQuad> _glyphs;
     std::vector<QuadVertex> _vertices;
 };

@@ -22,8 +22,11 @@ void BM_FillAndSubmitInstancesVersusMemcpy(benchmark::State& state) {
     bench_support::RatioTimer timer;
     for (auto _ : state) {
         timer.Measured([&] {
-            packet.instances.clear();
-            for (const engine::PacketInstance& midge : world) packet.instances.push_back({midge.localToWorld, midge.color});
+            packet.instances.resize(count);
+            for (size_t i = 0; i < count; ++i) {
+                packet.instances[i].localToWorld = world[i].localToWorld;
+                packet.instances[i].color = world[i].color;
+            }
             offscreen.device.UploadInstances(packet);
         });
         timer.Baseline([&] { std::memcpy(copy.data(), world.data(), bytes); });
@@ -34,6 +37,22 @@ void BM_FillAndSubmitInstancesVersusMemcpy(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_FillAndSubmitInstancesVersusMemcpy)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The device's share alone: the packet's instance array goes to GL as it stands, no repacking.
+void BM_SubmitInstancesVersusMemcpy(benchmark::State& state) {
+    const auto count = static_cast<size_t>(state.range(0));
+    bench_render::OffscreenDevice offscreen;
+    const engine::FramePacket packet = offscreen.Packet(static_cast<uint32_t>(count));
+    std::vector<engine::PacketInstance> copy(count);
+    bench_support::RatioTimer timer;
+    for (auto _ : state) {
+        timer.Measured([&] { offscreen.device.UploadInstances(packet); });
+        timer.Baseline([&] { std::memcpy(copy.data(), packet.instances.data(), count * sizeof(engine::PacketInstance)); });
+        benchmark::DoNotOptimize(copy.data());
+    }
+    timer.Report(state, 1.0);
+}
+BENCHMARK(BM_SubmitInstancesVersusMemcpy)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // A whole frame of one batch: the draw calls stay one however many instances it holds.
 void BM_SubmitFrame(benchmark::State& state) {
