@@ -134,8 +134,7 @@ void Gles3RenderDevice::Resize(int width, int height) {
 }
 
 void Gles3RenderDevice::UploadInstances(const engine::FramePacket& packet) {
-    _instanceCount = packet.instances.size();
-    _instances.Upload(packet.instances.data(), _instanceCount * sizeof(engine::PacketInstance));
+    _instances.Upload(packet.instances.data(), packet.instances.size() * sizeof(engine::PacketInstance));
 }
 
 void Gles3RenderDevice::AddUiItem(const engine::FramePacket& packet, const engine::PacketUiItem& item) {
@@ -163,7 +162,20 @@ void Gles3RenderDevice::AddUiItem(const engine::FramePacket& packet, const engin
     }
 }
 
+void Gles3RenderDevice::CheckBatches(const engine::FramePacket& packet) const {
+    for (const engine::InstanceBatch& batch : packet.batches) {
+        if (static_cast<size_t>(batch.firstInstance) + batch.instanceCount > packet.instances.size()) {
+            throw std::out_of_range("gles3: a batch of mesh " + std::to_string(batch.mesh) + " runs past the " +
+                                    std::to_string(packet.instances.size()) + " instances");
+        }
+        _meshes.Get(batch.mesh);
+        _textures.Get(batch.texture);
+    }
+}
+
 void Gles3RenderDevice::Prepare(const engine::FramePacket& packet) {
+    // Everything that can refuse the packet does so before the first draw.
+    CheckBatches(packet);
     UploadInstances(packet);
 
     _particlePoints.clear();
@@ -262,10 +274,6 @@ void Gles3RenderDevice::DrawCamera(const engine::FramePacket& packet, const engi
 
 void Gles3RenderDevice::DrawBatch(const engine::InstanceBatch& batch) {
     if (batch.instanceCount == 0) return;
-    if (static_cast<size_t>(batch.firstInstance) + batch.instanceCount > _instanceCount) {
-        throw std::out_of_range("gles3: a batch of mesh " + std::to_string(batch.mesh) + " runs past the " +
-                                std::to_string(_instanceCount) + " instances");
-    }
     const GpuMesh& mesh = _meshes.Get(batch.mesh);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _textures.Get(batch.texture));

@@ -49,6 +49,7 @@ public:
     void UploadInstances(const engine::FramePacket& packet);
 
 private:
+    void CheckBatches(const engine::FramePacket& packet) const;
     void Prepare(const engine::FramePacket& packet);
     void DrawCamera(const engine::FramePacket& packet, const engine::PacketCamera& camera);
     void DrawBatch(const engine::InstanceBatch& batch);
@@ -95,7 +96,6 @@ private:
     };
     std::vector<UiRange> _uiRanges;
     GLsizei _worldTextVertices = 0;
-    size_t _instanceCount = 0;
 
     int _width = 0;
     int _height = 0;

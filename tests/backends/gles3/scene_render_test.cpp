@@ -1,6 +1,7 @@
 // The 3D part of a frame: meshes where the camera projects them, lighting, blending, instanced
 // batches, particles, 3D labels and the cameras' viewports.
 
+#include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "render_fixture.h"
@@ -146,9 +147,24 @@ TEST_F(RenderTest, UploadsThatDoNotFitNameTheResourceAndTheField) {
     EXPECT_THROW(device.CreateTexture(shortImage), std::invalid_argument);
 }
 
-TEST_F(RenderTest, PacketNamingAnUnknownMeshIsRefused) {
-    AddBatch(42, {1, 1, 1, 1}, 1, [](uint32_t) { return Place({0, 0, 0}); });
-    EXPECT_THROW(device.Submit(packet), std::out_of_range);
+TEST_F(RenderTest, PacketThatNamesWhatTheDeviceLacksIsRefusedBeforeDrawing) {
+    AddBatch(device.CreateMesh(Cube()), {1, 0, 0, 1}, 2, [](uint32_t) { return Place({0, 0, 0}); });
+    const struct {
+        const char* what;
+        std::function<void(engine::FramePacket&)> spoil;
+    } cases[] = {
+        {"mesh", [](engine::FramePacket& p) { p.batches[0].mesh = 42; }},
+        {"texture", [](engine::FramePacket& p) { p.batches[0].texture = 7; }},
+        {"instances", [](engine::FramePacket& p) { p.instances.pop_back(); }},
+    };
+    for (const auto& c : cases) {
+        engine::FramePacket bad = packet;
+        c.spoil(bad);
+        EXPECT_THROW(device.Submit(bad), std::out_of_range) << c.what;
+    }
+    // The device still draws the next good packet.
+    Draw();
+    EXPECT_TRUE(Near(At(kWidth / 2, kHeight / 2), {255, 0, 0}));
 }
 
 }  // namespace
