@@ -200,7 +200,7 @@ void Gles3RenderDevice::Prepare(const engine::FramePacket& packet) {
     }
     const auto& vertices = _quadBuilder.Vertices();
     _quads.Upload(vertices.data(), vertices.size() * sizeof(QuadVertex));
-    _stats.glyphQuads = static_cast<int>(vertices.size() / 6);
+    _stats.quads = static_cast<int>(vertices.size() / 6);
 }
 
 void Gles3RenderDevice::Submit(const engine::FramePacket& packet) {

@@ -7,7 +7,6 @@
 // presents the frame; ReadPixels reads it before that.
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "backends/gles3/font_atlas.h"
@@ -27,7 +26,7 @@ struct FrameStats {
     int drawCalls = 0;
     int instances = 0;
     int particles = 0;
-    int glyphQuads = 0;
+    int quads = 0;  // glyphs and UI images
 };
 
 class Gles3RenderDevice final : public engine::RenderDevice {
@@ -40,7 +39,8 @@ public:
     engine::MeshId CreateMesh(const engine::MeshData& mesh) override;
     engine::TextureId CreateTexture(const engine::ImageData& image) override;
     void Resize(int width, int height) override;
-    // Throws std::out_of_range for a mesh or texture id the device did not hand out.
+    // Throws std::out_of_range, before drawing anything, for a mesh or texture id the device
+    // did not hand out, a batch past the instances or a UI item on a missing canvas.
     void Submit(const engine::FramePacket& packet) override;
     bool ReadPixels(engine::ImageData& out) override;
 

@@ -3,7 +3,8 @@
 // OpenGL ES 3.0 context current on the calling thread, its events as PlatformEvents, and the
 // swap that presents each frame with adaptive vsync where the driver has it, else vsync.
 // Offscreen, SDL's offscreen driver renders through EGL (Mesa's software renderer where there
-// is no GPU), so tests and screenshots need no display.
+// is no GPU), so tests and screenshots need no display. SDL's video stays up from the first
+// window to the end of the process.
 
 #include <SDL.h>
 
