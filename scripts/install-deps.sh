@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libglm-dev nlohmann-json3-dev libfmt-dev libcli11-dev
   libsqlite3-dev libssl-dev
+  libsndfile1-dev libopenal-dev
 )
 
 missing=()
