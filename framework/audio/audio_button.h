@@ -1,6 +1,7 @@
 #pragma once
 // A button's click sound: each click stops the click sound still playing (its callbacks run)
-// and plays the clip on a pooled stream in the default group.
+// and plays the clip on a pooled stream in the default group. Without the audio services (a
+// scene run without the boot) a click plays nothing.
 
 #include "engine/audio/audio_clip.h"
 #include "engine/scene/component.h"

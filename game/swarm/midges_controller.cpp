@@ -12,7 +12,11 @@
 #include "engine/scene/world.h"
 #include "engine/time/clock.h"
 #include "engine/tween/shortcuts.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui.h"
 #include "framework/input/input_controller.h"
+#include "game/audio/game_sounds.h"
+#include "game/audio/sound_toggle.h"
 #include "game/blocks/wood.h"
 #include "game/flow/game_controller.h"
 #include "game/swarm/midges.h"
@@ -80,7 +84,7 @@ void MidgesController::OnMouseHoldEvent(const tarnel::IMouseData& mouseData) {
 void MidgesController::Update() {
     GameController* game = GameController::Instance();
     if (game == nullptr) return;
-    if (game->GameState() == GameState::TapToStart && engine::Input::GetMouseButtonDown(0)) {
+    if (game->GameState() == GameState::TapToStart && engine::Input::GetMouseButtonDown(0) && !PressIsOnAToggle()) {
         game->SetGameState(GameState::GamePlay);
         _isMouseInut = true;
     }
@@ -93,6 +97,11 @@ void MidgesController::Update() {
     const engine::Vector3 p = point.Position();
     _cameraFollowPoint->SetPosition({0.0f, p.y, p.z});
     MouseInput();
+}
+
+bool MidgesController::PressIsOnAToggle() {
+    const engine::Button* button = engine::UI::ButtonAt(engine::Input::MousePosition());
+    return button != nullptr && button->GetComponent<SoundToggle>() != nullptr;
 }
 
 void MidgesController::MouseInput() {
@@ -127,6 +136,8 @@ void MidgesController::Multy(MultyType multyType, int count) {
     _isInMulty = true;
     CollectActiveMidges();
     const int from = _midgeCounter;
+    GameSounds::Play(multyType == MultyType::Plus || multyType == MultyType::Multiple ? GameSound::GateGrow
+                                                                                       : GameSound::GateShrink);
     switch (multyType) {
         case MultyType::Plus:
             if (count >= 1 && _collected.empty()) {
@@ -267,6 +278,7 @@ void MidgesController::StartBites(engine::Ref<Wood> wood, float timeToAttack) {
 }
 
 int MidgesController::Bite(const engine::Ref<Wood>& wood, float value, int previous) {
+    GameSounds::Play(GameSound::Bite);
     int c = static_cast<int>(value);
     if (c >= 0) {
         SetTextCounter(c);
