@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/runtime/trace.h"
 #include "framework/audio/audio_group_manager.h"
 #include "framework/audio/audio_settings_manager.h"
 #include "framework/audio/audio_stream_manager.h"
@@ -84,6 +85,14 @@ IAudioStream& AudioStream::Builder::Play() {
     stream.SubscribeSettings();
     stream._source->Play();
     stream.InternalUpdate();
+    if (engine::Trace::Enabled()) {
+        const engine::AudioClipRef& clip = stream.Clip();
+        engine::Trace::Emit("sound_played",
+                            {{"clip", clip ? nlohmann::json(clip->Name()) : nlohmann::json(nullptr)},
+                             {"group", stream._group->ID()},
+                             {"id", stream._id},
+                             {"loop", stream.Loop()}});
+    }
     _stream = nullptr;
     return stream;
 }

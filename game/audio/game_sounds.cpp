@@ -33,12 +33,18 @@ void GameSounds::Play(GameSound sound) {
 
 const engine::AudioClipRef& GameSounds::ClipOf(GameSound sound) const {
     switch (sound) {
-        case GameSound::GateGrow: return _gateGrow;
-        case GameSound::GateShrink: return _gateShrink;
-        case GameSound::Bite: return _bite;
-        case GameSound::Crumble: return _crumble;
-        case GameSound::Win: return _win;
-        case GameSound::Lose: return _lose;
+        case GameSound::GateGrow:
+            return _gateGrow;
+        case GameSound::GateShrink:
+            return _gateShrink;
+        case GameSound::Bite:
+            return _bite;
+        case GameSound::Crumble:
+            return _crumble;
+        case GameSound::Win:
+            return _win;
+        case GameSound::Lose:
+            return _lose;
     }
     return _bite;
 }

@@ -84,7 +84,8 @@ void MidgesController::OnMouseHoldEvent(const tarnel::IMouseData& mouseData) {
 void MidgesController::Update() {
     GameController* game = GameController::Instance();
     if (game == nullptr) return;
-    if (game->GameState() == GameState::TapToStart && engine::Input::GetMouseButtonDown(0) && !PressIsOnAToggle()) {
+    if (game->GameState() == GameState::TapToStart && engine::Input::GetMouseButtonDown(0) &&
+        !PressIsOnAToggle()) {
         game->SetGameState(GameState::GamePlay);
         _isMouseInut = true;
     }
@@ -136,8 +137,9 @@ void MidgesController::Multy(MultyType multyType, int count) {
     _isInMulty = true;
     CollectActiveMidges();
     const int from = _midgeCounter;
-    GameSounds::Play(multyType == MultyType::Plus || multyType == MultyType::Multiple ? GameSound::GateGrow
-                                                                                       : GameSound::GateShrink);
+    GameSounds::Play(multyType == MultyType::Plus || multyType == MultyType::Multiple
+                         ? GameSound::GateGrow
+                         : GameSound::GateShrink);
     switch (multyType) {
         case MultyType::Plus:
             if (count >= 1 && _collected.empty()) {
@@ -278,7 +280,6 @@ void MidgesController::StartBites(engine::Ref<Wood> wood, float timeToAttack) {
 }
 
 int MidgesController::Bite(const engine::Ref<Wood>& wood, float value, int previous) {
-    GameSounds::Play(GameSound::Bite);
     int c = static_cast<int>(value);
     if (c >= 0) {
         SetTextCounter(c);
@@ -310,6 +311,7 @@ void MidgesController::EatAt(int index, const engine::Ref<Wood>& wood) {
     Wood* block = wood.Get();
     if (block == nullptr) return;
     block->SetText();
+    GameSounds::Play(GameSound::Bite);
     if (engine::Trace::Enabled()) {
         engine::Trace::Emit("block_bite", {{"block", block->GetObject().Name()},
                                            {"index", index},
