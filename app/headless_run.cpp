@@ -8,6 +8,7 @@
 #include "app/input_script.h"
 #include "app/registration.h"
 #include "app/script_player.h"
+#include "backends/openal/openal_audio_device.h"
 #include "engine/runtime/runtime.h"
 
 namespace midges_app {
@@ -71,6 +72,8 @@ int RunHeadless(const HeadlessOptions& options) {
     runtimeOptions.consoleLog = options.trace != &std::cout && !options.autoplay;
     std::optional<ProblemsToConsole> problems;
     if (options.autoplay && options.trace != &std::cout) problems.emplace();
+    const std::unique_ptr<engine::AudioDevice> output = options.sound ? engine::OpenAudioOutput() : nullptr;
+    runtimeOptions.audio = output.get();
     engine::Runtime runtime(runtimeOptions);
     engine::Trace::Emit("run_started",
                         {{"seed", options.seed},

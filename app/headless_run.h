@@ -25,6 +25,9 @@ struct HeadlessOptions {
     // At most one of the two.
     std::filesystem::path inputScript;
     std::optional<AttemptsOptions> autoplay;
+    // Play the sounds on the machine's audio output (OpenAL); else the silent device keeps
+    // their timing.
+    bool sound = false;
 };
 
 // Returns the process exit status: 0, 1 for a failed run, 2 for bad input (a scene that

@@ -39,6 +39,8 @@ int main(int argc, char** argv) {
     app.add_option("--frame-time", options.frameTime, "Seconds per frame of a headless run")
         ->check(CLI::Range(0.0001, 1.0));
     app.add_option("--assets", assets, "Folder of the game's data files")->check(CLI::ExistingDirectory);
+    app.add_flag("--sound", options.sound,
+                 "Play the sounds on the audio output (headless runs are silent otherwise)");
     std::string dataDirectory;
     app.add_option("--data-dir", dataDirectory, "Folder of the player's saved progress");
 

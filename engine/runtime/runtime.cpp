@@ -7,6 +7,12 @@
 namespace engine {
 namespace {
 
+AudioDevice& AudioDeviceOf(const RuntimeOptions& options, std::unique_ptr<SilentAudioDevice>& silent) {
+    if (options.audio != nullptr) return *options.audio;
+    silent = std::make_unique<SilentAudioDevice>();
+    return *silent;
+}
+
 std::vector<void (*)()>& TeardownList() {
     static std::vector<void (*)()> list;
     return list;
@@ -21,6 +27,7 @@ std::filesystem::path DefaultAssetDirectory() {
 
 Runtime::Runtime(RuntimeOptions options)
     : _random(options.seed),
+      _audio(AudioDeviceOf(options, _silentAudio), options.assetDirectory),
       _routineStopper(_routines),
       _assets(_world, options.assetDirectory),
       _scenes(_world, _assets),
@@ -56,6 +63,7 @@ void Runtime::Frame(float unscaledDeltaTime) {
     _clock.BeginFrame(unscaledDeltaTime);
     _world.SetTime(_clock.Time());
     _routines.BeginFrame(_clock.Time(), _clock.UnscaledTime());
+    _audio.Advance(unscaledDeltaTime);
     _input.BeginFrame();
     _clicks.Step(_input);
     _world.RunStarts();

@@ -25,11 +25,14 @@
 #include <vector>
 
 #include "engine/assets/assets.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/physics/physics_system.h"
+#include "engine/platform/headless/silent_audio_device.h"
+#include "engine/platform/audio_device.h"
 #include "engine/routines/routines.h"
 #include "engine/runtime/trace.h"
 #include "engine/scene/scene_system.h"
@@ -50,6 +53,8 @@ struct RuntimeOptions {
     bool consoleLog = true;
     // Where the player's preferences live; empty means DefaultDataDirectory().
     std::filesystem::path dataDirectory;
+    // The host's sound output (it outlives the runtime); none: the silent device.
+    AudioDevice* audio = nullptr;
 };
 
 class Runtime {
@@ -78,6 +83,7 @@ public:
     Routines& GetRoutines() { return _routines; }
     Tweens& GetTweens() { return _tweens; }
     PhysicsSystem& GetPhysics() { return _physics; }
+    AudioSystem& GetAudio() { return _audio; }
     // The player's preference store, opened on first use in the data directory.
     PreferenceStore& GetPreferences();
     const std::filesystem::path& DataDirectory() const { return _dataDirectory; }
@@ -129,6 +135,9 @@ private:
     Routines _routines;
     Tweens _tweens;
     PhysicsSystem _physics;
+    // Before the world: its sources stop their voices as it goes.
+    std::unique_ptr<SilentAudioDevice> _silentAudio;
+    AudioSystem _audio;
     World _world;
     RoutineStopper _routineStopper;
     Assets _assets;

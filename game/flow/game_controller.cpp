@@ -7,6 +7,7 @@
 #include "engine/runtime/trace.h"
 #include "engine/scene/scene_system.h"
 #include "engine/scene/world.h"
+#include "game/audio/game_sounds.h"
 #include "game/flow/ui_controller.h"
 #include "game/swarm/midges_controller.h"
 
@@ -133,6 +134,7 @@ void GameController::EnterGameOver() {
     _attemptEnded = true;
     const int32_t level = LevelCounter() + 1;
     _uIController->ActivePanel(false, UIPanels::GamePanel);
+    GameSounds::Play(_isWin ? GameSound::Win : GameSound::Lose);
     if (_isWin) {
         _uIController->ActivePanel(true, UIPanels::WinPanel);
         _analyticsManager->SendLevelCompleteEvent(level);

@@ -33,7 +33,7 @@ RuntimeTest::~RuntimeTest() {
     engine::Log::RemoveSink(&log);
 }
 
-void RuntimeTest::Restart(uint64_t seed) {
+void RuntimeTest::Restart(uint64_t seed, engine::AudioDevice* audio) {
     _runtime.reset();
     engine::Log::RemoveSink(&log);
     engine::RuntimeOptions options;
@@ -42,6 +42,7 @@ void RuntimeTest::Restart(uint64_t seed) {
     options.seed = seed;
     options.consoleLog = false;
     options.trace = &_trace;
+    options.audio = audio;
     _runtime = std::make_unique<engine::Runtime>(options);
     engine::Log::AddSink(&log);
 }

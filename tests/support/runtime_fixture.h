@@ -40,8 +40,9 @@ protected:
     void Frames(int count = 1) { _runtime->RunFrames(count); }
     // Writes assets/<relative> for this test's runtime.
     void WriteAsset(std::string_view relative, std::string_view text) { _assets.Write(relative, text); }
-    // Starts over with a fresh runtime (same asset folder, e.g. to change the seed).
-    void Restart(uint64_t seed = 0);
+    // Starts over with a fresh runtime (same asset folder, e.g. to change the seed or to play on
+    // another audio device than the silent one; the device must outlive the runtime).
+    void Restart(uint64_t seed = 0, engine::AudioDevice* audio = nullptr);
     std::string TraceText() const { return _trace.str(); }
     const std::filesystem::path& DataDirectory() const { return _data.Path(); }
 
