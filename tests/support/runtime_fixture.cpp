@@ -38,7 +38,7 @@ void RuntimeTest::Restart(uint64_t seed) {
     engine::Log::RemoveSink(&log);
     engine::RuntimeOptions options;
     options.assetDirectory = _assets.Path();
-    options.dataDirectory = _data.Path();
+    options.dataStore = &_dataStore;
     options.seed = seed;
     options.consoleLog = false;
     options.trace = &_trace;

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine/core/log.h"
+#include "engine/platform/disk_data_store.h"
 #include "engine/runtime/runtime.h"
 
 namespace testing_support {
@@ -50,6 +51,7 @@ protected:
 private:
     TempDir _assets;
     TempDir _data;
+    engine::DiskDataStore _dataStore{_data.Path()};
     std::ostringstream _trace;
     std::unique_ptr<engine::Runtime> _runtime;
 };
