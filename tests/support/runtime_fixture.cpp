@@ -33,9 +33,10 @@ RuntimeTest::~RuntimeTest() {
     engine::Log::RemoveSink(&log);
 }
 
-void RuntimeTest::Restart(uint64_t seed) {
+void RuntimeTest::Restart(uint64_t seed, engine::CommitPolicy policy) {
     _runtime.reset();
     engine::Log::RemoveSink(&log);
+    _dataStore = engine::DiskDataStore(_data.Path(), policy);
     engine::RuntimeOptions options;
     options.assetDirectory = _assets.Path();
     options.dataStore = &_dataStore;

@@ -41,8 +41,9 @@ protected:
     void Frames(int count = 1) { _runtime->RunFrames(count); }
     // Writes assets/<relative> for this test's runtime.
     void WriteAsset(std::string_view relative, std::string_view text) { _assets.Write(relative, text); }
-    // Starts over with a fresh runtime (same asset folder, e.g. to change the seed).
-    void Restart(uint64_t seed = 0);
+    // Starts over with a fresh runtime (same asset and data folders, e.g. to change the seed or
+    // the preference commit policy).
+    void Restart(uint64_t seed = 0, engine::CommitPolicy policy = engine::CommitPolicy::WriterThread);
     std::string TraceText() const { return _trace.str(); }
     const std::filesystem::path& DataDirectory() const { return _data.Path(); }
 
