@@ -5,8 +5,8 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
-#include <string>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <unordered_map>
 #include <utility>
