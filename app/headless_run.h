@@ -20,6 +20,7 @@ struct HeadlessOptions {
     std::string scene = "InitScene";
     float frameTime = 1.0f / 60.0f;
     std::filesystem::path assetDirectory;
+    // Empty: the XDG data directory named after the game.
     std::filesystem::path dataDirectory;
     std::ostream* trace = nullptr;
     // At most one of the two.

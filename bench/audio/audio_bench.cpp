@@ -31,7 +31,6 @@ public:
     Services() {
         engine::RuntimeOptions options;
         options.consoleLog = false;
-        options.dataDirectory = std::filesystem::temp_directory_path() / "midges-audio-bench";
         _runtime = std::make_unique<engine::Runtime>(options);
         tarnel::RegisterFrameworkTypes();
         engine::World& world = _runtime->GetWorld();

@@ -15,7 +15,9 @@
 //   6. LateUpdate
 //   7. rendering (window only)
 //   8. routines waiting for the end of the frame
-//   9. deferred destruction, then a requested scene load
+//   9. deferred destruction, then a requested scene load; under the end-of-frame commit policy,
+//      the preference commit
+// Before step 1, the log lines that worker threads queued since the last frame are written.
 
 #include <cstdint>
 #include <filesystem>
@@ -33,6 +35,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/platform/headless/silent_audio_device.h"
 #include "engine/platform/audio_device.h"
+#include "engine/platform/data_store.h"
 #include "engine/routines/routines.h"
 #include "engine/runtime/trace.h"
 #include "engine/scene/scene_system.h"
@@ -51,8 +54,9 @@ struct RuntimeOptions {
     uint64_t seed = 0;
     std::ostream* trace = nullptr;
     bool consoleLog = true;
-    // Where the player's preferences live; empty means DefaultDataDirectory().
-    std::filesystem::path dataDirectory;
+    // Where the player's preferences live and how they are committed; it must outlive the
+    // runtime. Without one, preferences are kept in memory only.
+    DataStore* dataStore = nullptr;
     // The host's sound output (it outlives the runtime); none: the silent device.
     AudioDevice* audio = nullptr;
 };
@@ -84,11 +88,13 @@ public:
     Tweens& GetTweens() { return _tweens; }
     PhysicsSystem& GetPhysics() { return _physics; }
     AudioSystem& GetAudio() { return _audio; }
-    // The player's preference store, opened on first use in the data directory.
+    // The player's preference store, opened on first use in the data store.
     PreferenceStore& GetPreferences();
+    // The data store's folder; empty without a data store.
     const std::filesystem::path& DataDirectory() const { return _dataDirectory; }
-    // Commits pending preference writes now (quit, background, scene change).
-    void SavePreferences();
+    // Commits pending preference writes now and waits until they last (quit, background, scene
+    // change, a result the player must not lose). False when they did not.
+    bool SavePreferences();
 
     // Runs one frame that lasted `unscaledDeltaTime` seconds of real time.
     void Frame(float unscaledDeltaTime);
@@ -142,6 +148,7 @@ private:
     RoutineStopper _routineStopper;
     Assets _assets;
     SceneSystem _scenes;
+    DataStore* _dataStore;
     std::filesystem::path _dataDirectory;
     std::unique_ptr<PreferenceStore> _preferences;
     PointerClicks _clicks;

@@ -20,7 +20,7 @@ protected:
         std::string why;
         device = engine::OpenAlAudioDevice::OpenLoopback(why);
         if (!device) return;
-        Restart(0, device.get());
+        Restart(0, engine::CommitPolicy::WriterThread, device.get());
         StartServices();
     }
     ~OpenAlOutputTest() override { Restart(); }  // the runtime goes before the device

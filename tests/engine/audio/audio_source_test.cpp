@@ -66,7 +66,7 @@ TEST_F(AudioSourceTest, ASilentVoicePlaysForItsClipsLengthAndStandsStillWhilePau
 
 TEST_F(AudioSourceTest, WithNoFreeVoiceASourceWarnsAndStaysSilent) {
     SilentAudioDevice small(1);
-    Restart(0, &small);
+    Restart(0, engine::CommitPolicy::WriterThread, &small);
     AudioSource& first = Source();
     AudioSource& second = Source();
     first.clip = second.clip = Engine().GetAudio().Clip("sounds/half");
