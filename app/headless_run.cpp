@@ -9,6 +9,7 @@
 #include "app/registration.h"
 #include "app/script_player.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/trace.h"
 
 namespace midges_app {
 namespace {

@@ -5,12 +5,13 @@
 
 #include <cmath>
 
-#include "support/allocations/counting_allocator.h"
 #include "engine/physics/colliders.h"
 #include "engine/routines/waits.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/time.h"
 #include "engine/scene/world.h"
 #include "engine/tween/shortcuts.h"
+#include "support/allocations/counting_allocator.h"
 
 namespace {
 

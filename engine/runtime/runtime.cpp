@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "engine/debug/debug_draw.h"
+
 namespace engine {
 namespace {
 
@@ -20,16 +22,22 @@ std::filesystem::path DefaultAssetDirectory() {
 }
 
 Runtime::Runtime(RuntimeOptions options)
-    : _random(options.seed),
+    : _platform(std::move(options.platform)),
+      _random(options.seed),
+      _display(_world.GetServices().Local<Display>()),
       _routineStopper(_routines),
       _assets(_world, options.assetDirectory),
-      _scenes(_world, _assets),
+      _scenes(_world, _assets, _trace, [this] { SavePreferences(); }),
       _dataDirectory(options.dataDirectory.empty() ? DefaultDataDirectory() : options.dataDirectory),
-      _traceLog(_trace, _clock),
+      _traceLog(_trace),
       _consoleLog(options.consoleLog) {
     if (s_current != nullptr) throw std::logic_error("Runtime: only one runtime may exist at a time");
     s_current = this;
     _trace.Open(options.trace);
+    _events.reserve(64);
+    _takenEvents.reserve(64);
+    if (_platform.window != nullptr) _display = {_platform.window->Width(), _platform.window->Height()};
+    ProvideServices();
     _world.AddObserver(_routineStopper);
     if (_consoleLog) Log::AddSink(&_console);
     if (_trace.Enabled()) Log::AddSink(&_traceLog);
@@ -38,6 +46,7 @@ Runtime::Runtime(RuntimeOptions options)
 Runtime::~Runtime() {
     _preferences.reset();
     for (void (*reset)() : TeardownList()) reset();
+    DebugDraw::Reset();
     Log::RemoveSink(&_console);
     Log::RemoveSink(&_traceLog);
     s_current = nullptr;
@@ -52,12 +61,46 @@ void Runtime::AtTeardown(void (*reset)()) {
     if (std::find(list.begin(), list.end(), reset) == list.end()) list.push_back(reset);
 }
 
+void Runtime::ProvideServices() {
+    Services& services = _world.GetServices();
+    services.Provide(_clock);
+    services.Provide(_input);
+    services.Provide(_random);
+    services.Provide(_trace);
+    services.Provide(_routines);
+    services.Provide(_tweens);
+    services.Provide(_physics);
+}
+
+void Runtime::TakeEvents() {
+    _input.BeginFrame();
+    if (_platform.window != nullptr) _platform.window->PollEvents(_events);
+    // An event's handling may queue more: those wait for the next frame.
+    std::swap(_events, _takenEvents);
+    for (const PlatformEvent& event : _takenEvents) {
+        switch (event.kind) {
+            case PlatformEvent::Kind::Resize:
+                _display = {event.width, event.height};
+                if (_platform.render != nullptr) _platform.render->Resize(event.width, event.height);
+                break;
+            case PlatformEvent::Kind::Quit:
+                _quitRequested = true;
+                break;
+            default:
+                _input.Apply(event);
+                break;
+        }
+    }
+    _takenEvents.clear();
+}
+
 void Runtime::Frame(float unscaledDeltaTime) {
     _clock.BeginFrame(unscaledDeltaTime);
+    _trace.SetFrame(_clock.FrameCount());
     _world.SetTime(_clock.Time());
     _routines.BeginFrame(_clock.Time(), _clock.UnscaledTime());
-    _input.BeginFrame();
-    _clicks.Step(_input);
+    TakeEvents();
+    _clicks.Step(_world, _input);
     _world.RunStarts();
     while (_clock.TakeFixedStep()) {
         _world.RunFixedUpdates();
@@ -98,7 +141,7 @@ void Runtime::TracePreferenceWrite(const PreferenceWrite& write) {
         fields["type"] = kTypes[static_cast<int>(*write.type)];
         fields["value"] = write.value;
     }
-    _trace.Write(_clock.FrameCount(), "pref_write", fields);
+    _trace.Emit("pref_write", fields);
 }
 
 void Runtime::RunFrames(int count, float frameTime) {
@@ -108,16 +151,16 @@ void Runtime::RunFrames(int count, float frameTime) {
 void Runtime::TraceFrame() {
     const WorldCounters counters = _world.TakeCounters();
     if (_trace.Enabled() && (counters.created != 0 || counters.destroyed != 0)) {
-        _trace.Write(_clock.FrameCount(), "objects", {{"created", counters.created}, {"destroyed", counters.destroyed},
+        _trace.Emit("objects", {{"created", counters.created}, {"destroyed", counters.destroyed},
                                                       {"alive", _world.ObjectCount()}});
     }
 }
 
 void Runtime::TraceLogSink::Write(LogLevel level, std::string_view text) {
-    _trace.Write(_clock.FrameCount(), "log", {{"level", ToString(level)}, {"text", text}});
+    _trace.Emit("log", {{"level", ToString(level)}, {"text", text}});
 }
 
-std::string_view Application::Platform() { return "LinuxPlayer"; }
+std::string_view Application::Platform() { return Runtime::Current().GetPlatform().info.name; }
 
 void Application::Quit() { Runtime::Current().Quit(); }
 

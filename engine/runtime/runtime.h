@@ -5,7 +5,8 @@
 // registered with AtTeardown is reset with it.
 //
 // One frame, the same in the window and headless:
-//   1. input events become this frame's readings; a press and release over one button click it
+//   1. platform events (pushed, and polled from the window) become this frame's readings and the
+//      display's size; a press and release over one button click it
 //   2. Start of components enabled since the last frame
 //   3. fixed physics steps due (0.02 s of scaled time each): FixedUpdate, kinematic moves,
 //      contact detection, then trigger enter and leave call-ins
@@ -27,12 +28,14 @@
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/trace_writer.h"
 #include "engine/input/input.h"
-#include "engine/prefs/preference_store.h"
 #include "engine/physics/physics_system.h"
+#include "engine/platform/platform.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/render/display.h"
 #include "engine/routines/routines.h"
-#include "engine/runtime/trace.h"
-#include "engine/scene/scene_system.h"
+#include "engine/runtime/scene_system.h"
 #include "engine/scene/world.h"
 #include "engine/time/clock.h"
 #include "engine/tween/tweens.h"
@@ -44,6 +47,8 @@ namespace engine {
 std::filesystem::path DefaultAssetDirectory();
 
 struct RuntimeOptions {
+    // The host's devices; none by default (headless).
+    Platform platform;
     std::filesystem::path assetDirectory = DefaultAssetDirectory();
     uint64_t seed = 0;
     std::ostream* trace = nullptr;
@@ -78,12 +83,17 @@ public:
     Routines& GetRoutines() { return _routines; }
     Tweens& GetTweens() { return _tweens; }
     PhysicsSystem& GetPhysics() { return _physics; }
+    const Platform& GetPlatform() const { return _platform; }
+    // The drawable's size: the window's, else the headless screen's; Resize events change it.
+    const Display& GetDisplay() const { return _display; }
     // The player's preference store, opened on first use in the data directory.
     PreferenceStore& GetPreferences();
     const std::filesystem::path& DataDirectory() const { return _dataDirectory; }
     // Commits pending preference writes now (quit, background, scene change).
     void SavePreferences();
 
+    // Queues an event for the start of the next frame.
+    void PushEvent(const PlatformEvent& event) { _events.push_back(event); }
     // Runs one frame that lasted `unscaledDeltaTime` seconds of real time.
     void Frame(float unscaledDeltaTime);
     void RunFrames(int count, float frameTime = kHeadlessFrameTime);
@@ -98,12 +108,11 @@ private:
     static inline Runtime* s_current = nullptr;
     class TraceLogSink final : public LogSink {
     public:
-        explicit TraceLogSink(TraceWriter& trace, Clock& clock) : _trace(trace), _clock(clock) {}
+        explicit TraceLogSink(TraceWriter& trace) : _trace(trace) {}
         void Write(LogLevel level, std::string_view text) override;
 
     private:
         TraceWriter& _trace;
-        Clock& _clock;
     };
 
     // Routines of a component end when its object is deactivated or destroyed.
@@ -119,17 +128,23 @@ private:
         Routines& _routines;
     };
 
+    void ProvideServices();
+    void TakeEvents();
     void TraceFrame();
     void TracePreferenceWrite(const PreferenceWrite& write);
 
+    Platform _platform;
     Clock _clock;
     InputState _input;
+    std::vector<PlatformEvent> _events;
+    std::vector<PlatformEvent> _takenEvents;
     RandomSource _random;
     TraceWriter _trace;
     Routines _routines;
     Tweens _tweens;
     PhysicsSystem _physics;
     World _world;
+    Display& _display;
     RoutineStopper _routineStopper;
     Assets _assets;
     SceneSystem _scenes;
@@ -146,7 +161,8 @@ private:
 class Application {
 public:
     // True only inside an editor; the shipped game and the headless runs are not one.
-    static bool IsEditor() { return false; }
+    static bool IsEditor() { return Runtime::Current().GetPlatform().info.isEditor; }
+    // The platform's name (PlatformInfo::name).
     static std::string_view Platform();
     static void Quit();
 };

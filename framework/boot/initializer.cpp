@@ -7,6 +7,8 @@
 #include "engine/core/log.h"
 #include "engine/routines/waits.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/time.h"
+#include "engine/runtime/trace.h"
 #include "framework/data/data_manager.h"
 #include "framework/input/input_controller.h"
 #include "framework/json/json_manager.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render/render_list.h"
+#include "engine/ui/render_list.h"
 #include "engine/render/renderers.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -32,10 +32,10 @@ TEST_F(RenderListAllocations, ASteadySceneGathersWithoutAllocating) {
     Frames(3);
 
     engine::RenderList list;
-    list.Gather();
+    list.Gather(World());
     Frames(1);
     const uint64_t before = allocation_support::CurrentAllocations().allocations;
-    list.Gather();
+    list.Gather(World());
     EXPECT_EQ(allocation_support::CurrentAllocations().allocations - before, 0u);
     EXPECT_EQ(list.Meshes().size(), 200u);
     EXPECT_EQ(list.Particles().size(), 200u);

@@ -1,4 +1,4 @@
-#include "engine/render/render_list.h"
+#include "engine/ui/render_list.h"
 
 #include <gtest/gtest.h>
 
@@ -50,9 +50,9 @@ protected:
 };
 
 TEST_F(RenderLists, GatherWhatIsVisibleWithItsPlacementAndMaterials) {
-    list.Gather();
+    list.Gather(World());
     ASSERT_EQ(list.Cameras().size(), 1u);
-    const auto* camera = engine::Camera::Main();
+    const auto* camera = engine::Camera::Main(World());
     EXPECT_EQ(list.Cameras()[0].view, camera->ViewMatrix());
     EXPECT_EQ(list.Cameras()[0].depth, 1);
     ASSERT_EQ(list.Lights().size(), 1u);
@@ -92,7 +92,7 @@ TEST_F(RenderLists, GatherWhatIsVisibleWithItsPlacementAndMaterials) {
 }
 
 TEST_F(RenderLists, FollowChangesFromFrameToFrame) {
-    list.Gather();
+    list.Gather(World());
     World().Find("Gate")->SetActive(false);
     World().Find("Block")->GetComponent<engine::MeshRenderer>()->GetMaterial().SetColor({1, 0, 0, 1});
     auto* bar = World().Find("Bar");
@@ -100,7 +100,7 @@ TEST_F(RenderLists, FollowChangesFromFrameToFrame) {
     bar->GetComponent<engine::FadeGroup>()->SetAlpha(0.0f);
     World().Find("Midge")->GetComponent<engine::ParticleEffect>()->Stop();
     Frames(30);
-    list.Gather();
+    list.Gather(World());
     EXPECT_TRUE(list.Sprites().empty());
     EXPECT_TRUE(list.Labels3D().empty()) << "the label went with its gate";
     EXPECT_EQ(list.Meshes()[0].material->GetColor(), (engine::Color{1, 0, 0, 1}));

@@ -3,8 +3,11 @@
 #include <set>
 
 #include "engine/input/input.h"
-#include "engine/prefs/preferences.h"
+#include "engine/runtime/input.h"
+#include "engine/runtime/preferences.h"
+#include "engine/runtime/random.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/time.h"
 #include "engine/scene/world.h"
 #include "support/runtime_fixture.h"
 
@@ -36,9 +39,9 @@ TEST_F(Runtime, TimeScaleStopsScaledTimeAndFixedSteps) {
 }
 
 TEST_F(Runtime, APressAndAReleaseInOneFrameAreBothSeen) {
-    auto& input = Engine().GetInput();
-    input.Push({engine::InputEvent::Kind::PointerDown, {10, 20}});
-    input.Push({engine::InputEvent::Kind::PointerUp, {30, 40}});
+    auto& runtime = Engine();
+    runtime.PushEvent({engine::PlatformEvent::Kind::PointerDown, {10, 20}});
+    runtime.PushEvent({engine::PlatformEvent::Kind::PointerUp, {30, 40}});
     Frames(1);
     EXPECT_TRUE(engine::Input::GetMouseButtonDown(0));
     EXPECT_TRUE(engine::Input::GetMouseButtonUp(0));
@@ -46,15 +49,15 @@ TEST_F(Runtime, APressAndAReleaseInOneFrameAreBothSeen) {
     EXPECT_EQ(engine::Input::MousePosition(), engine::Vector2(30, 40));
     EXPECT_FALSE(engine::Input::GetMouseButtonDown(1));
 
-    input.Push({engine::InputEvent::Kind::PointerDown, {1, 1}});
+    runtime.PushEvent({engine::PlatformEvent::Kind::PointerDown, {1, 1}});
     Frames(1);
     EXPECT_TRUE(engine::Input::GetMouseButtonDown(0));
     Frames(1);
     EXPECT_FALSE(engine::Input::GetMouseButtonDown(0)) << "pressed is for one frame";
     EXPECT_TRUE(engine::Input::GetMouseButton(0));
 
-    input.Push({engine::InputEvent::Kind::KeyDown, {}, engine::KeyCode::R});
-    input.Push({engine::InputEvent::Kind::Resize, {}, engine::KeyCode::None, 720, 1280});
+    runtime.PushEvent({engine::PlatformEvent::Kind::KeyDown, {}, engine::KeyCode::R});
+    runtime.PushEvent({engine::PlatformEvent::Kind::Resize, {}, engine::KeyCode::None, 720, 1280});
     Frames(1);
     EXPECT_TRUE(engine::Input::GetKeyDown(engine::KeyCode::R));
     EXPECT_EQ(engine::Screen::Width(), 720);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/tweening.h"
 #include "engine/tween/tweens.h"
 
 namespace engine {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "boot_fixture.h"
+#include "engine/runtime/time.h"
 #include "framework/input/input_controller.h"
 #include "framework/scenes/scene_manager.h"
 #include "framework/time/loop_helpers.h"

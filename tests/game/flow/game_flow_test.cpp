@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "analytics/sdk/analytics_sdk.h"
-#include "engine/prefs/preferences.h"
+#include "engine/runtime/preferences.h"
 #include "game/support/game_scene_test.h"
 
 namespace game_tests {

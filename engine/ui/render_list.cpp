@@ -1,4 +1,4 @@
-#include "engine/render/render_list.h"
+#include "engine/ui/render_list.h"
 
 #include <algorithm>
 
@@ -8,17 +8,17 @@
 
 namespace engine {
 
-void RenderList::Gather() {
-    GatherCameras();
-    GatherScene();
-    GatherCanvases();
+void RenderList::Gather(World& world) {
+    GatherCameras(world);
+    GatherScene(world);
+    GatherCanvases(world);
 }
 
-void RenderList::GatherCameras() {
+void RenderList::GatherCameras(World& world) {
     // An insertion sort: stable like std::stable_sort, but without its scratch buffer, and
     // there are only a few cameras.
     _cameraOrder.clear();
-    for (const Camera* camera : Camera::AllEnabled()) {
+    for (const Camera* camera : Camera::AllEnabled(world)) {
         auto at = _cameraOrder.end();
         while (at != _cameraOrder.begin() && (*(at - 1))->depth > camera->depth) --at;
         _cameraOrder.insert(at, camera);
@@ -35,16 +35,16 @@ int RenderList::CameraIndex(const Camera* camera) const {
     return found == _cameraOrder.end() ? -1 : static_cast<int>(found - _cameraOrder.begin());
 }
 
-void RenderList::GatherScene() {
+void RenderList::GatherScene(World& world) {
     _lights.clear();
-    for (const Light* light : Light::AllEnabled()) {
+    for (const Light* light : Light::AllEnabled(world)) {
         const Transform& t = light->GetTransform();
         _lights.push_back(
             {light->kind, t.Position(), t.Forward(), light->color, light->intensity, light->range});
     }
     _meshes.clear();
     _sprites.clear();
-    for (const Renderer* renderer : EnabledSet<Renderer>::Items()) {
+    for (const Renderer* renderer : EnabledSet<Renderer>::Of(world).Items()) {
         const Matrix4& world = renderer->GetTransform().LocalToWorld();
         if (renderer->Kind() == RendererKind::Mesh) {
             const auto& mesh = static_cast<const MeshRenderer&>(*renderer);
@@ -56,19 +56,19 @@ void RenderList::GatherScene() {
         }
     }
     _particles.clear();
-    for (const ParticleEffect* effect : ParticleEffect::AllEnabled()) {
+    for (const ParticleEffect* effect : ParticleEffect::AllEnabled(world)) {
         ParticleBody body = effect->Body();
         if (AliveParticleCount(body) > 0) _particles.push_back(body);
     }
     _labels.clear();
-    for (const TextMesh3D* label : TextMesh3D::AllEnabled()) {
+    for (const TextMesh3D* label : TextMesh3D::AllEnabled(world)) {
         _labels.push_back({label->GetTransform().LocalToWorld(), label->Text(), label->fontSize,
                            label->characterSize, label->color, label->alignment});
     }
 }
 
-void RenderList::GatherCanvases() {
-    Canvas::RootCanvasesInDrawOrder(_rootCanvases);
+void RenderList::GatherCanvases(World& world) {
+    Canvas::RootCanvasesInDrawOrder(world, _rootCanvases);
     _canvases.clear();
     _ui.clear();
     for (const Canvas* canvas : _rootCanvases) {

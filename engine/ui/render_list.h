@@ -90,8 +90,8 @@ struct UiDraw {
 
 class RenderList {
 public:
-    // Replaces the contents with what is visible now.
-    void Gather();
+    // Replaces the contents with what is visible in the world now.
+    void Gather(World& world);
 
     // Enabled cameras in increasing depth.
     std::span<const CameraDraw> Cameras() const { return _cameras; }
@@ -105,9 +105,9 @@ public:
     std::span<const UiDraw> UiElements() const { return _ui; }
 
 private:
-    void GatherCameras();
-    void GatherScene();
-    void GatherCanvases();
+    void GatherCameras(World& world);
+    void GatherScene(World& world);
+    void GatherCanvases(World& world);
     int CameraIndex(const Camera* camera) const;
 
     std::vector<const Camera*> _cameraOrder;
