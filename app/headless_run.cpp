@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/headless_host.h"
 #include "app/input_script.h"
 #include "app/registration.h"
 #include "app/script_player.h"
@@ -46,26 +47,13 @@ std::unique_ptr<FrameDriver> DriverFor(const HeadlessOptions& options, engine::R
     return nullptr;
 }
 
-void RunFrames(engine::Runtime& runtime, const HeadlessOptions& options, FrameDriver* driver) {
-    if (driver == nullptr) {
-        runtime.RunFrames(*options.frames, options.frameTime);
-        return;
-    }
-    for (int i = 0; !options.frames || i < *options.frames; ++i) {
-        if (driver->Finished() || runtime.QuitRequested()) break;
-        driver->BeforeFrame(runtime, runtime.GetClock().FrameCount() + 1);
-        if (driver->Finished()) break;
-        runtime.Frame(options.frameTime);
-    }
-    driver->AfterRun(runtime);
-}
-
 }  // namespace
 
 int RunHeadless(const HeadlessOptions& options) {
     RegisterAllTypes();
+    HeadlessHost host(options.assetDirectory.empty() ? engine::DefaultAssetDirectory() : options.assetDirectory);
     engine::RuntimeOptions runtimeOptions;
-    if (!options.assetDirectory.empty()) runtimeOptions.assetDirectory = options.assetDirectory;
+    runtimeOptions.platform = host.MakePlatform();
     runtimeOptions.dataDirectory = options.dataDirectory;
     runtimeOptions.seed = options.seed;
     runtimeOptions.trace = options.trace;
@@ -81,7 +69,7 @@ int RunHeadless(const HeadlessOptions& options) {
     try {
         std::unique_ptr<FrameDriver> driver = DriverFor(options, runtime);
         runtime.GetScenes().LoadNow(options.scene);
-        RunFrames(runtime, options, driver.get());
+        host.Run(runtime, options.frameTime, options.frames, driver.get());
     } catch (const InputScriptError& error) {
         return Fail(error, 2);
     } catch (const engine::SceneNotFoundError& error) {

@@ -23,10 +23,11 @@ std::filesystem::path DefaultAssetDirectory() {
 
 Runtime::Runtime(RuntimeOptions options)
     : _platform(std::move(options.platform)),
+      _diskFiles(_platform.files == nullptr ? std::make_unique<DiskFileSource>(options.assetDirectory) : nullptr),
       _random(options.seed),
       _display(_world.GetServices().Local<Display>()),
       _routineStopper(_routines),
-      _assets(_world, options.assetDirectory),
+      _assets(_world, _platform.files != nullptr ? *_platform.files : *_diskFiles),
       _scenes(_world, _assets, _trace, [this] { SavePreferences(); }),
       _dataDirectory(options.dataDirectory.empty() ? DefaultDataDirectory() : options.dataDirectory),
       _traceLog(_trace),

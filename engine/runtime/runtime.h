@@ -31,6 +31,7 @@
 #include "engine/core/trace_writer.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_system.h"
+#include "engine/platform/headless/disk_file_source.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/render/display.h"
@@ -47,7 +48,8 @@ namespace engine {
 std::filesystem::path DefaultAssetDirectory();
 
 struct RuntimeOptions {
-    // The host's devices; none by default (headless).
+    // The host's devices; none by default (headless). Without a file source the data files come
+    // from assetDirectory on disk.
     Platform platform;
     std::filesystem::path assetDirectory = DefaultAssetDirectory();
     uint64_t seed = 0;
@@ -134,6 +136,7 @@ private:
     void TracePreferenceWrite(const PreferenceWrite& write);
 
     Platform _platform;
+    std::unique_ptr<DiskFileSource> _diskFiles;  // when the platform brings no file source
     Clock _clock;
     InputState _input;
     std::vector<PlatformEvent> _events;
