@@ -38,6 +38,7 @@ Runtime::Runtime(RuntimeOptions options)
     _events.reserve(64);
     _takenEvents.reserve(64);
     if (_platform.window != nullptr) _display = {_platform.window->Width(), _platform.window->Height()};
+    if (_platform.render != nullptr) _renderResources.emplace(*_platform.render);
     ProvideServices();
     _world.AddObserver(_routineStopper);
     if (_consoleLog) Log::AddSink(&_console);
@@ -95,6 +96,16 @@ void Runtime::TakeEvents() {
     _takenEvents.clear();
 }
 
+void Runtime::Render() {
+    DebugDraw::RunPass();
+    if (_platform.render == nullptr) return;
+    _packet.Clear();
+    _sceneGather.Gather(_world, *_renderResources, _packet);
+    _uiGather.Gather(_world, *_renderResources, _packet);
+    _platform.render->Submit(_packet);
+    if (_platform.window != nullptr) _platform.window->Present();
+}
+
 void Runtime::Frame(float unscaledDeltaTime) {
     _clock.BeginFrame(unscaledDeltaTime);
     _trace.SetFrame(_clock.FrameCount());
@@ -112,6 +123,7 @@ void Runtime::Frame(float unscaledDeltaTime) {
     _routines.ResumeFramePhase();
     _tweens.Update(_clock.DeltaTime(), _clock.UnscaledDeltaTime());
     _world.RunLateUpdates();
+    Render();
     _routines.ResumeEndOfFramePhase();
     _world.FlushDestroyed();
     _scenes.EndOfFrame();

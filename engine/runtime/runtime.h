@@ -14,13 +14,15 @@
 //   5. routines waiting for the next frame, for time or for a condition; then tweens and
 //      delayed calls
 //   6. LateUpdate
-//   7. rendering (window only)
+//   7. rendering: the debug-draw pass (clears the shapes, runs the drawers); then, with a render
+//      device, the world gathered into the frame packet, submitted, and the window presented
 //   8. routines waiting for the end of the frame
 //   9. deferred destruction, then a requested scene load
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -35,12 +37,15 @@
 #include "engine/platform/platform.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/render/display.h"
+#include "engine/render/render_resources.h"
+#include "engine/render/scene_gather.h"
 #include "engine/routines/routines.h"
 #include "engine/runtime/scene_system.h"
 #include "engine/scene/world.h"
 #include "engine/time/clock.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/pointer_clicks.h"
+#include "engine/ui/ui_gather.h"
 
 namespace engine {
 
@@ -88,6 +93,10 @@ public:
     const Platform& GetPlatform() const { return _platform; }
     // The drawable's size: the window's, else the headless screen's; Resize events change it.
     const Display& GetDisplay() const { return _display; }
+    // The render device's meshes and textures; nullptr without a device.
+    RenderResources* GetRenderResources() { return _renderResources ? &*_renderResources : nullptr; }
+    // What the last frame submitted to the render device.
+    const FramePacket& LastPacket() const { return _packet; }
     // The player's preference store, opened on first use in the data directory.
     PreferenceStore& GetPreferences();
     const std::filesystem::path& DataDirectory() const { return _dataDirectory; }
@@ -132,6 +141,7 @@ private:
 
     void ProvideServices();
     void TakeEvents();
+    void Render();
     void TraceFrame();
     void TracePreferenceWrite(const PreferenceWrite& write);
 
@@ -154,6 +164,10 @@ private:
     std::filesystem::path _dataDirectory;
     std::unique_ptr<PreferenceStore> _preferences;
     PointerClicks _clicks;
+    std::optional<RenderResources> _renderResources;
+    SceneGather _sceneGather;
+    UiGather _uiGather;
+    FramePacket _packet;
     ConsoleSink _console;
     TraceLogSink _traceLog;
     bool _consoleLog;

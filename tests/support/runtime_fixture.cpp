@@ -28,6 +28,8 @@ void TempDir::Write(std::string_view relative, std::string_view text) const {
 
 RuntimeTest::RuntimeTest() { Restart(); }
 
+RuntimeTest::RuntimeTest(WithRenderDevice) : _attachRenderDevice(true) { Restart(); }
+
 RuntimeTest::~RuntimeTest() {
     _runtime.reset();
     engine::Log::RemoveSink(&log);
@@ -42,6 +44,7 @@ void RuntimeTest::Restart(uint64_t seed) {
     options.seed = seed;
     options.consoleLog = false;
     options.trace = &_trace;
+    if (_attachRenderDevice) options.platform.render = &_renderDevice;
     _runtime = std::make_unique<engine::Runtime>(options);
     engine::Log::AddSink(&log);
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine/core/log.h"
+#include "engine/platform/headless/recording_render_device.h"
 #include "engine/runtime/runtime.h"
 
 namespace testing_support {
@@ -33,6 +34,9 @@ private:
 class RuntimeTest : public ::testing::Test {
 protected:
     RuntimeTest();
+    // With the recording render device attached: every frame gathers and submits a packet.
+    struct WithRenderDevice {};
+    explicit RuntimeTest(WithRenderDevice);
     ~RuntimeTest() override;
 
     engine::Runtime& Engine() { return *_runtime; }
@@ -44,6 +48,7 @@ protected:
     void Restart(uint64_t seed = 0);
     std::string TraceText() const { return _trace.str(); }
     const std::filesystem::path& DataDirectory() const { return _data.Path(); }
+    const engine::RecordingRenderDevice& RenderDevice() const { return _renderDevice; }
 
     engine::CapturingSink log;
 
@@ -51,6 +56,8 @@ private:
     TempDir _assets;
     TempDir _data;
     std::ostringstream _trace;
+    engine::RecordingRenderDevice _renderDevice;
+    bool _attachRenderDevice = false;
     std::unique_ptr<engine::Runtime> _runtime;
 };
 

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/debug/debug_draw.h"
 #include "engine/input/input.h"
 #include "engine/runtime/input.h"
 #include "engine/runtime/preferences.h"
@@ -64,6 +65,20 @@ TEST_F(Runtime, APressAndAReleaseInOneFrameAreBothSeen) {
     Frames(1);
     EXPECT_FALSE(engine::Input::GetKeyDown(engine::KeyCode::R));
     EXPECT_TRUE(engine::Input::GetKey(engine::KeyCode::R));
+}
+
+TEST_F(Runtime, EveryFrameRunsTheDebugDrawPassSoShapesDoNotPileUp) {
+    engine::DebugDraw::SetRecording(true);  // release builds record only when asked
+    int passes = 0;
+    engine::DebugDraw::AddDrawer([&] {
+        ++passes;
+        engine::DebugDraw::DrawSphere({0, 1, 0}, 0.5f);
+    });
+    engine::DebugDraw::DrawCube({0, 0, 0}, {1, 1, 1});  // outside a pass: gone at the next
+    Frames(3);
+    EXPECT_EQ(passes, 3) << "headless too, with no render device";
+    ASSERT_EQ(engine::DebugDraw::Shapes().size(), 1u);
+    EXPECT_EQ(engine::DebugDraw::Shapes()[0].kind, engine::DebugShape::Kind::Sphere);
 }
 
 int g_instance = 0;
