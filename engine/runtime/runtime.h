@@ -71,7 +71,7 @@ public:
     Runtime& operator=(const Runtime&) = delete;
     ~Runtime();
 
-    // Inline: components reach the frame time through it, thousands of times a frame.
+    // Inline: the facades (Time) reach the frame time through it, thousands of times a frame.
     static Runtime& Current() {
         if (s_current == nullptr) NoRuntime();
         return *s_current;
