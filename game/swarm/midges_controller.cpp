@@ -8,7 +8,11 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
+#include "engine/runtime/input.h"
+#include "engine/runtime/random.h"
+#include "engine/runtime/time.h"
 #include "engine/runtime/trace.h"
+#include "engine/runtime/tweening.h"
 #include "engine/scene/world.h"
 #include "engine/time/clock.h"
 #include "engine/tween/shortcuts.h"
@@ -100,8 +104,8 @@ void MidgesController::Update() {
     MouseInput();
 }
 
-bool MidgesController::PressIsOnAToggle() {
-    const engine::Button* button = engine::UI::ButtonAt(engine::Input::MousePosition());
+bool MidgesController::PressIsOnAToggle() const {
+    const engine::Button* button = engine::UI::ButtonAt(GetObject().GetWorld(), engine::Input::MousePosition());
     return button != nullptr && button->GetComponent<SoundToggle>() != nullptr;
 }
 
