@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "engine/physics/narrowphase.h"
@@ -28,6 +29,11 @@ std::uint32_t HighSlot(std::uint64_t pair) {
     return static_cast<std::uint32_t>(pair);
 }
 
+bool SamePlace(const WorldShape& a, const WorldShape& b) {
+    return a.kind == b.kind && a.center == b.center && a.radius == b.radius && a.halfExtents == b.halfExtents &&
+           a.axes == b.axes;
+}
+
 }  // namespace
 
 ColliderId ContactWorld::Add(const ColliderDesc& desc) {
@@ -42,6 +48,7 @@ ColliderId ContactWorld::Add(const ColliderDesc& desc) {
         _shapes.emplace_back();
         _motions.emplace_back(0.0f);
         _bounds.emplace_back();
+        _moved.push_back(0);
     }
     Slot& slot = _slots[index];
     slot.desc = desc;
@@ -93,9 +100,10 @@ void ContactWorld::SetFilter(ColliderId id, ContactFilter filter) {
 
 void ContactWorld::Step() {
     _events.clear();
+    std::fill(_moved.begin(), _moved.end(), std::uint8_t{0});
     RefreshMembers();
     PlaceColliders();
-    _broadphase.Update(_bounds);
+    _broadphase.Update(_bounds, _moved);
     FindPairs();
     EmitEvents();
     FinishStep();
@@ -130,8 +138,10 @@ void ContactWorld::RefreshMembers() {
     if (!_membersChanged) return;
     for (std::size_t i = 0; i < _slots.size(); ++i) {
         const Slot& slot = _slots[i];
-        _groupBySlot[i] =
+        const std::uint32_t group =
             TakesPart(slot) ? _broadphase.GroupOf(slot.desc.trigger, slot.desc.filter) : Broadphase::kNoGroup;
+        _moved[i] |= group != _groupBySlot[i];
+        _groupBySlot[i] = group;
     }
     _broadphase.SetMembers(_groupBySlot);
     _membersChanged = false;
@@ -142,7 +152,9 @@ void ContactWorld::PlaceColliders() {
         Slot& slot = _slots[i];
         if (!TakesPart(slot)) continue;
         WorldShape& shape = _shapes[i];
+        const WorldShape before = shape;
         PlaceShape(slot.desc.shape, slot.desc.placement, shape);
+        _moved[i] |= slot.restartMotion || !SamePlace(before, shape);
         const glm::vec3 motion = slot.restartMotion ? glm::vec3{0.0f} : shape.center - slot.lastCenter;
         slot.lastCenter = shape.center;
         slot.restartMotion = false;
@@ -153,8 +165,14 @@ void ContactWorld::PlaceColliders() {
     }
 }
 
+// Two colliders that both stood still touch as they did at the last step; only pairs with a
+// moving collider are tested. Both lists are sorted, and merged into this step's pairs.
 void ContactWorld::FindPairs() {
-    _current.clear();
+    _carried.clear();
+    for (const std::uint64_t pair : _previous) {
+        if (Resting(LowSlot(pair)) && Resting(HighSlot(pair))) _carried.push_back(pair);
+    }
+    _found.clear();
     _crossed.clear();
     _broadphase.ForEachCandidate([this](std::uint32_t a, std::uint32_t b) {
         const std::uint64_t pair = PairKey(a, b);
@@ -162,7 +180,7 @@ void ContactWorld::FindPairs() {
         const std::uint32_t high = HighSlot(pair);
         switch (TestPair(_shapes[low], _motions[low], _shapes[high], _motions[high])) {
             case PairState::Overlapping:
-                _current.push_back(pair);
+                _found.push_back(pair);
                 break;
             case PairState::Crossed:
                 _crossed.push_back(pair);
@@ -171,8 +189,10 @@ void ContactWorld::FindPairs() {
                 break;
         }
     });
-    std::sort(_current.begin(), _current.end());
+    std::sort(_found.begin(), _found.end());
     std::sort(_crossed.begin(), _crossed.end());
+    _current.clear();
+    std::merge(_carried.begin(), _carried.end(), _found.begin(), _found.end(), std::back_inserter(_current));
 }
 
 // One walk over three sorted lists, so the events come out in pair order. A crossing of a pair

@@ -93,6 +93,7 @@ private:
     Slot& LiveSlot(ColliderId id);
     const Slot& LiveSlot(ColliderId id) const;
     bool TakesPart(const Slot& slot) const { return slot.state == SlotState::Live && slot.desc.enabled; }
+    bool Resting(std::uint32_t index) const { return TakesPart(_slots[index]) && _moved[index] == 0; }
     void RefreshMembers();
     void PlaceColliders();
     void FindPairs();
@@ -111,10 +112,14 @@ private:
     std::vector<WorldShape> _shapes;
     std::vector<glm::vec3> _motions;
     std::vector<Aabb> _bounds;
+    // Placed elsewhere, changed shape or group, or newly taking part.
+    std::vector<std::uint8_t> _moved;
 
     // Pair keys (lower slot << 32 | higher slot), each list sorted once found.
     std::vector<std::uint64_t> _previous;
     std::vector<std::uint64_t> _current;
+    std::vector<std::uint64_t> _carried;  // pairs of resting colliders, kept from _previous
+    std::vector<std::uint64_t> _found;    // pairs with a moving collider, tested this step
     std::vector<std::uint64_t> _crossed;
     std::vector<ContactEvent> _events;
 };
