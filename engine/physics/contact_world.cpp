@@ -49,6 +49,7 @@ ColliderId ContactWorld::Add(const ColliderDesc& desc) {
         _motions.emplace_back(0.0f);
         _bounds.emplace_back();
         _moved.push_back(0);
+        _restingPairCount.push_back(0);
     }
     Slot& slot = _slots[index];
     slot.desc = desc;
@@ -111,13 +112,18 @@ void ContactWorld::Step() {
 
 void ContactWorld::Partners(ColliderId id, std::vector<ColliderId>& partners) const {
     LiveSlot(id);  // only to reject a dead id
-    for (const std::uint64_t pair : _previous) {
-        const std::uint32_t low = LowSlot(pair);
-        const std::uint32_t high = HighSlot(pair);
-        if (low != id.index && high != id.index) continue;
-        const std::uint32_t other = low == id.index ? high : low;
-        partners.push_back({other, _slots[other].generation});
+    const std::size_t first = partners.size();
+    for (const auto* pairs : {&_movingPairs, &_restingPairs}) {
+        for (const std::uint64_t pair : *pairs) {
+            const std::uint32_t low = LowSlot(pair);
+            const std::uint32_t high = HighSlot(pair);
+            if (low != id.index && high != id.index) continue;
+            const std::uint32_t other = low == id.index ? high : low;
+            partners.push_back({other, _slots[other].generation});
+        }
     }
+    std::sort(partners.begin() + static_cast<std::ptrdiff_t>(first), partners.end(),
+              [](ColliderId a, ColliderId b) { return a.index < b.index; });
 }
 
 void ContactWorld::ThrowNotLive(ColliderId id) {
@@ -165,12 +171,21 @@ void ContactWorld::PlaceColliders() {
     }
 }
 
-// Two colliders that both stood still touch as they did at the last step; only pairs with a
-// moving collider are tested. Both lists are sorted, and merged into this step's pairs.
+// Two colliders that both stood still touch as they did at the last step: their pair rests
+// apart, and costs nothing a step until one of them moves. Only pairs with a moving collider
+// are tested; the pairs that touched before are those left in _before.
 void ContactWorld::FindPairs() {
-    _carried.clear();
-    for (const std::uint64_t pair : _previous) {
-        if (Resting(LowSlot(pair)) && Resting(HighSlot(pair))) _carried.push_back(pair);
+    ReleaseRestingPairs();
+    _settled.clear();
+    _before.clear();
+    for (const std::uint64_t pair : _movingPairs) {
+        (Resting(LowSlot(pair)) && Resting(HighSlot(pair)) ? _settled : _before).push_back(pair);
+    }
+    SettlePairs();
+    if (!_released.empty()) {
+        _merged.clear();
+        std::merge(_before.begin(), _before.end(), _released.begin(), _released.end(), std::back_inserter(_merged));
+        std::swap(_before, _merged);
     }
     _found.clear();
     _crossed.clear();
@@ -191,8 +206,36 @@ void ContactWorld::FindPairs() {
     });
     std::sort(_found.begin(), _found.end());
     std::sort(_crossed.begin(), _crossed.end());
-    _current.clear();
-    std::merge(_carried.begin(), _carried.end(), _found.begin(), _found.end(), std::back_inserter(_current));
+}
+
+// The resting pairs of a collider that moved, changed or left go back to be tested. The walk
+// over all resting pairs is taken only on a step that needs it.
+void ContactWorld::ReleaseRestingPairs() {
+    _released.clear();
+    bool needed = false;
+    for (std::uint32_t i = 0; i < _slots.size() && !needed; ++i) needed = _restingPairCount[i] > 0 && !Resting(i);
+    if (!needed) return;
+    std::erase_if(_restingPairs, [this](std::uint64_t pair) {
+        const std::uint32_t low = LowSlot(pair);
+        const std::uint32_t high = HighSlot(pair);
+        if (Resting(low) && Resting(high)) return false;
+        --_restingPairCount[low];
+        --_restingPairCount[high];
+        _released.push_back(pair);
+        return true;
+    });
+}
+
+void ContactWorld::SettlePairs() {
+    if (_settled.empty()) return;
+    for (const std::uint64_t pair : _settled) {
+        ++_restingPairCount[LowSlot(pair)];
+        ++_restingPairCount[HighSlot(pair)];
+    }
+    _merged.clear();
+    std::merge(_restingPairs.begin(), _restingPairs.end(), _settled.begin(), _settled.end(),
+               std::back_inserter(_merged));
+    std::swap(_restingPairs, _merged);
 }
 
 // One walk over three sorted lists, so the events come out in pair order. A crossing of a pair
@@ -202,9 +245,9 @@ void ContactWorld::EmitEvents() {
     std::size_t c = 0;
     std::size_t x = 0;
     constexpr std::uint64_t kEnd = ~std::uint64_t{0};
-    while (p < _previous.size() || c < _current.size() || x < _crossed.size()) {
-        const std::uint64_t prev = p < _previous.size() ? _previous[p] : kEnd;
-        const std::uint64_t cur = c < _current.size() ? _current[c] : kEnd;
+    while (p < _before.size() || c < _found.size() || x < _crossed.size()) {
+        const std::uint64_t prev = p < _before.size() ? _before[p] : kEnd;
+        const std::uint64_t cur = c < _found.size() ? _found[c] : kEnd;
         const std::uint64_t cross = x < _crossed.size() ? _crossed[x] : kEnd;
         const std::uint64_t pair = std::min({prev, cur, cross});
         const bool wasTouching = prev == pair;
@@ -235,7 +278,7 @@ void ContactWorld::Emit(ContactKind kind, std::uint64_t pair) {
 }
 
 void ContactWorld::FinishStep() {
-    std::swap(_previous, _current);
+    std::swap(_movingPairs, _found);
     // Only now may removed slots be reused: their Leave events above still had to name them.
     for (const std::uint32_t index : _removedSlots) {
         Slot& slot = _slots[index];

@@ -97,6 +97,8 @@ private:
     void RefreshMembers();
     void PlaceColliders();
     void FindPairs();
+    void ReleaseRestingPairs();
+    void SettlePairs();
     void EmitEvents();
     void Emit(ContactKind kind, std::uint64_t pair);
     void FinishStep();
@@ -115,11 +117,16 @@ private:
     // Placed elsewhere, changed shape or group, or newly taking part.
     std::vector<std::uint8_t> _moved;
 
-    // Pair keys (lower slot << 32 | higher slot), each list sorted once found.
-    std::vector<std::uint64_t> _previous;
-    std::vector<std::uint64_t> _current;
-    std::vector<std::uint64_t> _carried;  // pairs of resting colliders, kept from _previous
-    std::vector<std::uint64_t> _found;    // pairs with a moving collider, tested this step
+    // Pair keys (lower slot << 32 | higher slot), each list sorted once found. The pairs that
+    // touched at the last step are _movingPairs and _restingPairs together.
+    std::vector<std::uint64_t> _movingPairs;   // with a collider that moved
+    std::vector<std::uint64_t> _restingPairs;  // of two that stood still, kept until one moves
+    std::vector<std::uint32_t> _restingPairCount;  // by slot
+    std::vector<std::uint64_t> _released;  // resting pairs to test again this step
+    std::vector<std::uint64_t> _settled;   // moving pairs whose colliders both stood still now
+    std::vector<std::uint64_t> _before;    // the tested pairs that touched at the last step
+    std::vector<std::uint64_t> _found;     // the tested pairs that touch now
+    std::vector<std::uint64_t> _merged;
     std::vector<std::uint64_t> _crossed;
     std::vector<ContactEvent> _events;
 };
