@@ -110,17 +110,22 @@ void ContactWorld::Step() {
     FinishStep();
 }
 
+// Both halves of each resting pair are kept, so a collider's resting partners are one range:
+// thousands of crowded gates removed with their scene cost no walk over every pair each.
 void ContactWorld::Partners(ColliderId id, std::vector<ColliderId>& partners) const {
     LiveSlot(id);  // only to reject a dead id
     const std::size_t first = partners.size();
-    for (const auto* pairs : {&_movingPairs, &_restingPairs}) {
-        for (const std::uint64_t pair : *pairs) {
-            const std::uint32_t low = LowSlot(pair);
-            const std::uint32_t high = HighSlot(pair);
-            if (low != id.index && high != id.index) continue;
-            const std::uint32_t other = low == id.index ? high : low;
-            partners.push_back({other, _slots[other].generation});
-        }
+    for (const std::uint64_t pair : _movingPairs) {
+        const std::uint32_t low = LowSlot(pair);
+        const std::uint32_t high = HighSlot(pair);
+        if (low != id.index && high != id.index) continue;
+        const std::uint32_t other = low == id.index ? high : low;
+        partners.push_back({other, _slots[other].generation});
+    }
+    const std::uint64_t from = std::uint64_t{id.index} << 32;
+    const auto begin = std::lower_bound(_restingHalves.begin(), _restingHalves.end(), from);
+    for (auto half = begin; half != _restingHalves.end() && LowSlot(*half) == id.index; ++half) {
+        partners.push_back({HighSlot(*half), _slots[HighSlot(*half)].generation});
     }
     std::sort(partners.begin() + static_cast<std::ptrdiff_t>(first), partners.end(),
               [](ColliderId a, ColliderId b) { return a.index < b.index; });
@@ -215,27 +220,31 @@ void ContactWorld::ReleaseRestingPairs() {
     bool needed = false;
     for (std::uint32_t i = 0; i < _slots.size() && !needed; ++i) needed = _restingPairCount[i] > 0 && !Resting(i);
     if (!needed) return;
-    std::erase_if(_restingPairs, [this](std::uint64_t pair) {
-        const std::uint32_t low = LowSlot(pair);
-        const std::uint32_t high = HighSlot(pair);
-        if (Resting(low) && Resting(high)) return false;
-        --_restingPairCount[low];
-        --_restingPairCount[high];
-        _released.push_back(pair);
+    std::erase_if(_restingHalves, [this](std::uint64_t half) {
+        const std::uint32_t self = LowSlot(half);
+        const std::uint32_t other = HighSlot(half);
+        if (Resting(self) && Resting(other)) return false;
+        --_restingPairCount[self];
+        // The halves come in order, and the ones that name the lower slot first in pair order.
+        if (self < other) _released.push_back(half);
         return true;
     });
 }
 
 void ContactWorld::SettlePairs() {
     if (_settled.empty()) return;
-    for (const std::uint64_t pair : _settled) {
+    const std::size_t pairs = _settled.size();
+    for (std::size_t i = 0; i < pairs; ++i) {
+        const std::uint64_t pair = _settled[i];
         ++_restingPairCount[LowSlot(pair)];
         ++_restingPairCount[HighSlot(pair)];
+        _settled.push_back((std::uint64_t{HighSlot(pair)} << 32) | LowSlot(pair));
     }
+    std::sort(_settled.begin(), _settled.end());
     _merged.clear();
-    std::merge(_restingPairs.begin(), _restingPairs.end(), _settled.begin(), _settled.end(),
+    std::merge(_restingHalves.begin(), _restingHalves.end(), _settled.begin(), _settled.end(),
                std::back_inserter(_merged));
-    std::swap(_restingPairs, _merged);
+    std::swap(_restingHalves, _merged);
 }
 
 // One walk over three sorted lists, so the events come out in pair order. A crossing of a pair

@@ -118,9 +118,11 @@ private:
     std::vector<std::uint8_t> _moved;
 
     // Pair keys (lower slot << 32 | higher slot), each list sorted once found. The pairs that
-    // touched at the last step are _movingPairs and _restingPairs together.
-    std::vector<std::uint64_t> _movingPairs;   // with a collider that moved
-    std::vector<std::uint64_t> _restingPairs;  // of two that stood still, kept until one moves
+    // touched at the last step are _movingPairs and the resting pairs together.
+    std::vector<std::uint64_t> _movingPairs;  // with a collider that moved
+    // Pairs of two that stood still, kept until one moves; each twice, as (a << 32 | b) and
+    // (b << 32 | a).
+    std::vector<std::uint64_t> _restingHalves;
     std::vector<std::uint32_t> _restingPairCount;  // by slot
     std::vector<std::uint64_t> _released;  // resting pairs to test again this step
     std::vector<std::uint64_t> _settled;   // moving pairs whose colliders both stood still now

@@ -228,15 +228,20 @@ TEST(ContactWorld, PartnersAreWhatTouchedAtTheLastStep) {
     world.Partners(gate, partners);
     EXPECT_TRUE(partners.empty()) << "nothing touches before the first step";
 
-    world.Step();
-    world.Partners(gate, partners);
-    EXPECT_EQ(partners, (std::vector<ColliderId>{near, wall}));
-    partners.clear();
-    world.Partners(near, partners);
-    EXPECT_EQ(partners, (std::vector<ColliderId>{gate, wall}));
-    partners.clear();
-    world.Partners(far, partners);
-    EXPECT_TRUE(partners.empty());
+    // At the first step everything is new; at the second everything stands still.
+    for (const char* step : {"first", "second"}) {
+        SCOPED_TRACE(step);
+        world.Step();
+        partners.clear();
+        world.Partners(gate, partners);
+        EXPECT_EQ(partners, (std::vector<ColliderId>{near, wall}));
+        partners.clear();
+        world.Partners(near, partners);
+        EXPECT_EQ(partners, (std::vector<ColliderId>{gate, wall}));
+        partners.clear();
+        world.Partners(far, partners);
+        EXPECT_TRUE(partners.empty());
+    }
 }
 
 // The integrator delivers a removed collider's Leave after the collider is gone, so the event
