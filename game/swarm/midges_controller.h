@@ -73,6 +73,8 @@ private:
     void MidgeListUpdate();
 
     void CollectActiveMidges();
+    // False, with a warning, when a Plus or Minus of count >= 1 finds no active midge.
+    bool HasMidgesFor(MultyType multyType, int count) const;
     void AddNextTo(int count);
     void MultiplyEach(int count);
     void RemoveFront(int count);
