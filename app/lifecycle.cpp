@@ -6,13 +6,13 @@
 
 namespace midges_app {
 
-void Lifecycle::Handle(const engine::PlatformEvent& event) {
+void Lifecycle::Handle(const engine::PlatformEvent& event, engine::Runtime& runtime) {
     using Kind = engine::PlatformEvent::Kind;
     switch (event.kind) {
-        case Kind::FocusLost: Leave(); break;
+        case Kind::FocusLost: Leave(runtime); break;
         case Kind::FocusGained: Return(); break;
         case Kind::KeyDown:
-            if (event.key == engine::KeyCode::Escape || event.key == engine::KeyCode::Back) Back();
+            if (event.key == engine::KeyCode::Escape || event.key == engine::KeyCode::Back) Back(runtime);
             break;
         case Kind::PointerDown:
             if (_pausedByBack) {
@@ -35,10 +35,10 @@ void Lifecycle::Resume() {
     if (tarnel::ITimeManager* time = tarnel::TimeManager::Instance()) time->SetIsPaused(false);
 }
 
-void Lifecycle::Leave() {
+void Lifecycle::Leave(engine::Runtime& runtime) {
     _pausedByLeaving = Pause() || _pausedByLeaving;
     // The system may end an app in the background without a word: what it saved is all it keeps.
-    _runtime.SavePreferences();
+    runtime.SavePreferences();
 }
 
 void Lifecycle::Return() {
@@ -48,10 +48,10 @@ void Lifecycle::Return() {
     if (!_pausedByBack) Resume();
 }
 
-void Lifecycle::Back() {
+void Lifecycle::Back(engine::Runtime& runtime) {
     const midges::GameController* game = midges::GameController::Instance();
     if (game == nullptr || game->GameState() != midges::GameState::GamePlay) {
-        _runtime.Quit();
+        runtime.Quit();
         return;
     }
     if (_pausedByBack) {

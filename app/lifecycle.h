@@ -15,19 +15,16 @@ namespace midges_app {
 
 class Lifecycle {
 public:
-    explicit Lifecycle(engine::Runtime& runtime) : _runtime(runtime) {}
-
-    void Handle(const engine::PlatformEvent& event);
+    void Handle(const engine::PlatformEvent& event, engine::Runtime& runtime);
 
 private:
-    void Leave();
+    void Leave(engine::Runtime& runtime);
     void Return();
-    void Back();
+    void Back(engine::Runtime& runtime);
     // Pauses unless already paused; true when it did.
     static bool Pause();
     static void Resume();
 
-    engine::Runtime& _runtime;
     bool _pausedByLeaving = false;
     bool _pausedByBack = false;
 };

@@ -68,10 +68,10 @@ void DesktopHost::Run(engine::Runtime& runtime, std::optional<int> frameCap, Fra
             }
         });
     }
-    _lifecycle.emplace(runtime);
+    _running = &runtime;
     _lastFrameStart.reset();
     RunFrameLoop(runtime, frameCap, driver, [this] { return NextFrameTime(); });
-    _lifecycle.reset();
+    _running = nullptr;
     runtime.SavePreferences();
 }
 
@@ -94,8 +94,8 @@ float DesktopHost::NextFrameTime() {
 void DesktopHost::HostWindow::PollEvents(std::vector<engine::PlatformEvent>& out) {
     const size_t first = out.size();
     _host._window.PollEvents(out);
-    if (!_host._lifecycle) return;
-    for (size_t i = first; i < out.size(); ++i) _host._lifecycle->Handle(out[i]);
+    if (_host._running == nullptr) return;
+    for (size_t i = first; i < out.size(); ++i) _host._lifecycle.Handle(out[i], *_host._running);
 }
 
 void DesktopHost::HostWindow::Present() {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/host.h"
 #include "app/lifecycle.h"
@@ -66,7 +67,8 @@ private:
     backend::SdlWindow _window;
     std::unique_ptr<backend::Gles3RenderDevice> _render;
     HostWindow _hostWindow{*this};
-    std::optional<Lifecycle> _lifecycle;
+    Lifecycle _lifecycle;
+    engine::Runtime* _running = nullptr;  // during Run
     bool _capture = false;
     engine::ImageData _lastFrame;
     std::optional<double> _lastFrameStart;
