@@ -95,5 +95,44 @@ TEST_F(WindowInput, EscapePausesPlayUntilPressedAgainAndQuitsFromTheStartScreen)
     EXPECT_TRUE(runtime->QuitRequested());
 }
 
+// Input latency, counted in pictures: the framework's input controller hands a frame's drag to
+// the swarm in the next frame's hold event (its contract), and the leader eases after the point.
+TEST_F(WindowInput, ADragShowsInThePictureAtMostTwoFramesAfterTheFrameThatTookIt) {
+    ASSERT_TRUE(WaitForTap());
+    Finger(SDL_FINGERDOWN, 0.5f, 0.7f);
+    Frames(40);
+    ASSERT_TRUE(InState(GameState::GamePlay));
+    // The right edge of the swarm's dark bodies, in pixels.
+    const auto swarmRight = [this] {
+        int right = 0;
+        const engine::ImageData& frame = host.LastFrame();
+        for (int y = frame.height / 3; y < frame.height; ++y) {
+            for (int x = 0; x < frame.width; ++x) {
+                if (Dark(At(x, y))) right = std::max(right, x);
+            }
+        }
+        return right;
+    };
+    int before = swarmRight();
+    int steady = 0;
+    for (int i = 0; i < 5; ++i) {
+        Frames(1);
+        steady = std::max(steady, std::abs(swarmRight() - before));
+        before = swarmRight();
+    }
+    Finger(SDL_FINGERMOTION, 0.95f, 0.7f);
+    int latency = -1;
+    for (int frame = 0; frame < 5 && latency < 0; ++frame) {
+        Frames(1);
+        if (frame == 1) {
+            EXPECT_GT(PositionOf("FollowPoint").x, 0.05f) << "the point moves the frame after";
+        }
+        if (swarmRight() - before > steady + 2) latency = frame;
+    }
+    EXPECT_GE(latency, 0) << "the swarm never moved in the picture";
+    EXPECT_LE(latency, 2);
+    RecordProperty("latency_frames", latency);
+}
+
 }  // namespace
 }  // namespace desktop_tests
