@@ -81,6 +81,7 @@ void Runtime::ProvideServices() {
     services.Provide(_routines);
     services.Provide(_tweens);
     services.Provide(_physics);
+    services.Provide(_navigation);
 }
 
 void Runtime::TakeEvents() {
@@ -127,6 +128,7 @@ void Runtime::Frame(float unscaledDeltaTime) {
     _world.RunStarts();
     while (_clock.TakeFixedStep()) {
         _world.RunFixedUpdates();
+        _navigation.Step(Clock::kFixedDeltaTime);
         _physics.Step();
     }
     _clock.EndFixedSteps();
