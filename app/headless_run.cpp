@@ -13,9 +13,13 @@
 #include "backends/openal/openal_audio_device.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/trace.h"
+#include "framework/boot/initializer.h"
+#include "framework/scenes/scene_name.h"
 
 namespace midges_app {
 namespace {
+
+constexpr const char* kBootScene = "InitScene";
 
 // The stand-in's runs would drown the console in the game's information lines; they are in
 // the trace. Warnings and errors still show.
@@ -49,6 +53,14 @@ std::unique_ptr<FrameDriver> DriverFor(const HeadlessOptions& options, engine::R
     return nullptr;
 }
 
+// A game scene needs the framework's services: the boot runs first and opens it.
+std::string StartScene(const std::string& scene) {
+    tarnel::SceneName game{};
+    if (scene == kBootScene || !engine::TryParseEnum(scene, game)) return scene;
+    tarnel::Initializer::SetFirstScene(game);
+    return kBootScene;
+}
+
 }  // namespace
 
 int RunHeadless(const HeadlessOptions& options) {
@@ -74,7 +86,7 @@ int RunHeadless(const HeadlessOptions& options) {
                          {"scene", options.scene}});
     try {
         std::unique_ptr<FrameDriver> driver = DriverFor(options, runtime);
-        runtime.GetScenes().LoadNow(options.scene);
+        runtime.GetScenes().LoadNow(StartScene(options.scene));
         host.Run(runtime, options.frameTime, options.frames, driver.get());
     } catch (const InputScriptError& error) {
         return Fail(error, 2);

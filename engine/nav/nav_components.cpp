@@ -133,6 +133,10 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
     return CalculatePath(target, path) && SetPath(path);
 }
 
+void NavMeshAgent::ResetPath() {
+    if (_index >= 0) _system->Crowd()->resetMoveTarget(_index);
+}
+
 bool NavMeshAgent::HasPath() const {
     return _index >= 0 && _system->Crowd()->getAgent(_index)->targetState == DT_CROWDAGENT_TARGET_VALID;
 }

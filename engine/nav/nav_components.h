@@ -77,6 +77,8 @@ public:
     // Follow `path` from now on; false when the agent is off the mesh or the path is empty.
     bool SetPath(const NavPath& path);
     bool SetDestination(Vector3 target);
+    // Drops the path: the agent slows to a stop where it is.
+    void ResetPath();
     bool HasPath() const;
     // The velocity the crowd gave it at its last step.
     Vector3 Velocity() const;

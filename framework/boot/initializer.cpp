@@ -113,6 +113,7 @@ void Initializer::PollBootServices(std::vector<engine::Ref<ServiceInitializer>>&
 }
 
 SceneName Initializer::ChooseFirstScene(const TarnelSettings& settings) {
+    if (_hostFirstScene) return *_hostFirstScene;
     if (!settings.firstSceneConditionEnabled) return settings.firstSceneToLoad;
     if (const BaseSceneLoadCondition* condition = settings.firstSceneLoadCondition.Get()) {
         return condition->GetSceneName();
