@@ -36,6 +36,11 @@ void Initializer::Awake() {
     StartRoutine(LoadRoutine());
 }
 
+void Initializer::SetFirstScene(SceneName scene) {
+    engine::Runtime::AtTeardown(&ResetInitialized);
+    _hostFirstScene = scene;
+}
+
 // Each service finishes its own set-up inside AddComponent, so it may use every service above it.
 // The network monitor and the haptics front end take their places after the hub as they are built.
 void Initializer::CreateServices(const TarnelSettings& settings) {

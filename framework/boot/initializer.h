@@ -23,7 +23,7 @@ public:
 
     // The host's choice of first scene (a command line's), over the settings' own; for the
     // runtime's lifetime.
-    static void SetFirstScene(SceneName scene) { _hostFirstScene = scene; }
+    static void SetFirstScene(SceneName scene);
 
 private:
     static void CreateServices(const TarnelSettings& settings);
