@@ -61,6 +61,8 @@ void NavSystem::Rebuild(int capacity) {
     _crowd = nullptr;
     _capacity = 0;
     if (!_mesh) return;
+    // Room for every agent at once: a full crowd met while placing them would rebuild under the loop.
+    while (capacity < static_cast<int>(_agents.size())) capacity *= 2;
     _crowd = dtAllocCrowd();
     const float radius = std::max(_mesh->Settings().agentRadius, 0.01f);
     _crowd->init(capacity, radius * 2.0f, &_mesh->Detour());

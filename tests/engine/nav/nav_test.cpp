@@ -2,6 +2,7 @@
 // obstacle is cut out of it, and agents on Detour's crowd walk around it, or only report
 // where they would go when their own updating is switched off.
 
+#include <DetourCrowd.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -125,14 +126,21 @@ TEST_F(NavTest, WithItsOwnUpdatingOffAnAgentPlansButCodeMovesIt) {
     EXPECT_NEAR(agent.NextPosition().z, 0.5f, 1e-3f);
 }
 
-TEST_F(NavTest, TheCrowdGrowsPastItsFirstSizeAndKeepsEveryAgentOnTheMesh) {
-    Level("Level", false);
+TEST_F(NavTest, TheCrowdGrowsPastItsFirstSizeAndHoldsEachAgentOnce) {
+    // Half wait for the level's mesh, half join the crowd once it is there.
     std::vector<NavMeshAgent*> agents;
-    for (int i = 0; i < 150; ++i) agents.push_back(&Agent({-0.8f + 0.1f * (i % 17), 0.0f, -3.5f + 0.1f * (i / 17)}));
+    const auto add = [&](int i) { agents.push_back(&Agent({-0.8f + 0.1f * (i % 17), 0.0f, -3.5f + 0.1f * (i / 17)})); };
+    for (int i = 0; i < 100; ++i) add(i);
+    Level("Level", false);
+    for (int i = 100; i < 200; ++i) add(i);
     for (NavMeshAgent* agent : agents) {
         EXPECT_TRUE(agent->IsOnMesh());
         EXPECT_TRUE(agent->SetDestination({0.0f, 0.0f, 3.0f}));
     }
+    dtCrowd& crowd = *Navigation().Crowd();
+    int active = 0;
+    for (int i = 0; i < crowd.getAgentCount(); ++i) active += crowd.getAgent(i)->active ? 1 : 0;
+    EXPECT_EQ(active, 200);
 }
 
 }  // namespace
