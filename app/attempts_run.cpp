@@ -8,7 +8,6 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/trace.h"
 #include "game/flow/game_controller.h"
-#include "game/swarm/midges_controller.h"
 
 namespace midges_app {
 namespace {
@@ -67,7 +66,7 @@ void AttemptsRun::BeforeFrame(engine::Runtime& runtime, int /*frame*/) {
                 engine::Log::Warning(
                     "Autoplay: the result screen of attempt {} reloaded nothing within {:.0f} s; "
                     "reloading {}",
-                    _current.attempt, kResultLimitSeconds, midges::GameController::kSceneName);
+                    _current.attempt, kResultLimitSeconds, runtime.GetScenes().ActiveSceneName());
                 Reload(runtime);
             }
             break;
@@ -100,8 +99,7 @@ void AttemptsRun::End(engine::Runtime& runtime, const std::string& result) {
     _current.result = result;
     _current.seconds = runtime.GetClock().Time() - _startTime;
     const midges::GameController* game = _game.Get();
-    const midges::MidgesController* swarm = game != nullptr ? game->MidgesController() : nullptr;
-    _current.swarm = swarm != nullptr ? swarm->MidgeCounter() : 0;
+    _current.swarm = game != nullptr ? LookAtSwarm(*game).count : 0;
     ++_ended;
     engine::Trace::Emit("attempt_ended", {{"attempt", _current.attempt},
                                           {"level", _current.level},
@@ -114,7 +112,7 @@ void AttemptsRun::End(engine::Runtime& runtime, const std::string& result) {
 
 void AttemptsRun::Reload(engine::Runtime& runtime) {
     _standIn.LiftFinger();
-    runtime.GetScenes().Load(midges::GameController::kSceneName);
+    runtime.GetScenes().Load(runtime.GetScenes().ActiveSceneName());
     Enter(runtime, Phase::WaitingForAttempt);
 }
 

@@ -13,9 +13,13 @@
 #include "backends/openal/openal_audio_device.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/trace.h"
+#include "framework/boot/initializer.h"
+#include "framework/scenes/scene_name.h"
 
 namespace midges_app {
 namespace {
+
+constexpr const char* kBootScene = "InitScene";
 
 // The stand-in's runs would drown the console in the game's information lines; they are in
 // the trace. Warnings and errors still show.
@@ -47,6 +51,14 @@ std::unique_ptr<FrameDriver> DriverFor(const RunOptions& options, engine::Runtim
                                               options.inputScript.string());
     }
     return nullptr;
+}
+
+// A game scene needs the framework's services: the boot runs first and opens it.
+std::string StartScene(const std::string& scene) {
+    tarnel::SceneName game{};
+    if (scene == kBootScene || !engine::TryParseEnum(scene, game)) return scene;
+    tarnel::Initializer::SetFirstScene(game);
+    return kBootScene;
 }
 
 }  // namespace
@@ -84,7 +96,7 @@ int RunGame(const RunOptions& options, Host& host) {
                          {"scene", options.scene}});
     try {
         std::unique_ptr<FrameDriver> driver = DriverFor(options, runtime);
-        runtime.GetScenes().LoadNow(options.scene);
+        runtime.GetScenes().LoadNow(StartScene(options.scene));
         host.Run(runtime, options.frames, driver.get());
     } catch (const InputScriptError& error) {
         return Fail(error, 2);

@@ -1,6 +1,7 @@
 #include "app/registration.h"
 
 #include "analytics/analytics_types.h"
+#include "engine/nav/nav_types.h"
 #include "engine/physics/physics_types.h"
 #include "engine/render/render_types.h"
 #include "engine/scene/component_store.h"
@@ -17,6 +18,7 @@ void RegisterAllTypes() {
     engine::RegisterUiTypes();
     engine::RegisterRenderTypes();
     engine::RegisterPhysicsTypes();
+    engine::RegisterNavTypes();
     tarnel::RegisterDataTypes();
     tarnel::RegisterFrameworkTypes();
     midges::RegisterGameTypes();

@@ -7,6 +7,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 #include "game/blocks/wood.h"
+#include "game/bugs/bug_controller.h"
 #include "game/flow/game_controller.h"
 #include "game/gates/multy.h"
 #include "game/swarm/midges.h"
@@ -17,6 +18,7 @@ namespace {
 
 // Gates or blocks whose centres are this close along the run are one row.
 constexpr float kRowTolerance = 0.3f;
+constexpr float kBugRadius = 0.04f;
 
 struct Extent {
     engine::Vector3 centre{0.0f};
@@ -53,6 +55,26 @@ TrackRow& RowAt(std::vector<TrackRow>& rows, float z) {
     return rows.back();
 }
 
+// The bugs walk to points round the leader point: it stands for the leader, and the reach of
+// the formation for the leader's size.
+SwarmSight LookAtBugs(const midges::BugController& bugs) {
+    SwarmSight sight;
+    sight.count = bugs.BugCounter();
+    sight.steeringX = bugs.PendingXPosition();
+    sight.leftBound = -midges::BugController::kSideBound;
+    sight.rightBound = midges::BugController::kSideBound;
+    sight.steering = bugs.IsMouseInput() && bugs.IsMove();
+    const engine::Transform* leader = bugs.PointForLeader();
+    if (leader == nullptr) return sight;
+    sight.leader = leader->Position();
+    float reach = 0.0f;
+    for (const engine::Ref<engine::Transform>& point : bugs.PointsForBugs()) {
+        if (point) reach = std::max(reach, std::abs(point->Position().x - sight.leader.x));
+    }
+    sight.leaderRadius = reach + kBugRadius;
+    return sight;
+}
+
 }  // namespace
 
 midges::MultyType GateSight::Operation() const {
@@ -74,6 +96,7 @@ bool BlockSight::Armed() const {
 }
 
 SwarmSight LookAtSwarm(const midges::GameController& game) {
+    if (const midges::BugController* bugs = game.BugController()) return LookAtBugs(*bugs);
     SwarmSight sight;
     const midges::MidgesController* swarm = game.MidgesController();
     if (swarm == nullptr) return sight;

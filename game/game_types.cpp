@@ -5,8 +5,11 @@
 #include "game/audio/sound_toggle.h"
 #include "game/blocks/group_of_blocks.h"
 #include "game/blocks/wood.h"
+#include "game/bugs/bug.h"
+#include "game/bugs/bug_controller.h"
 #include "game/camera/camera_controller.h"
 #include "game/flow/game_controller.h"
+#include "game/flow/game_mode.h"
 #include "game/flow/ui_controller.h"
 #include "game/gates/multy.h"
 #include "game/screens/lose_screen.h"
@@ -31,6 +34,10 @@ void RegisterGameTypes() {
     engine::ComponentTypes::Of<ProgressBar>();
     engine::ComponentTypes::Of<GameSounds>();
     engine::ComponentTypes::Of<SoundToggle>();
+    engine::ComponentTypes::Of<Bug>();
+    engine::ComponentTypes::Of<BugController>();
+    engine::ComponentTypes::Of<GameModeSwitch>();
+    engine::ComponentTypes::Of<GameModeCondition>();
 }
 
 }  // namespace midges

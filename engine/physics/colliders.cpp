@@ -38,6 +38,8 @@ void Rigidbody::MovePosition(Vector3 position) {
     _hasPosition = true;
 }
 
+Vector3 Rigidbody::Position() const { return _hasPosition ? _targetPosition : GetTransform().Position(); }
+
 void Rigidbody::MoveRotation(Quaternion rotation) {
     _targetRotation = rotation;
     _hasRotation = true;

@@ -80,6 +80,8 @@ public:
 
     void MovePosition(Vector3 position);
     void MoveRotation(Quaternion rotation);
+    // Where the body is, or where MovePosition sends it at the next step.
+    Vector3 Position() const;
     void OnEnable();
     void OnDisable();
 

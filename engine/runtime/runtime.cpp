@@ -86,6 +86,7 @@ void Runtime::ProvideServices() {
     services.Provide(_tweens);
     services.Provide(_physics);
     services.Provide(_audio);
+    services.Provide(_navigation);
 }
 
 void Runtime::TakeEvents() {
@@ -132,6 +133,7 @@ void Runtime::Frame(float unscaledDeltaTime) {
     _world.RunStarts();
     while (_clock.TakeFixedStep()) {
         _world.RunFixedUpdates();
+        _navigation.Step(Clock::kFixedDeltaTime);
         _physics.Step();
     }
     _clock.EndFixedSteps();

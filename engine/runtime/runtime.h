@@ -8,8 +8,8 @@
 //   1. platform events (pushed, and polled from the window) become this frame's readings and the
 //      display's size; a press and release over one button click it
 //   2. Start of components enabled since the last frame
-//   3. fixed physics steps due (0.02 s of scaled time each): FixedUpdate, kinematic moves,
-//      contact detection, then trigger enter and leave call-ins
+//   3. fixed physics steps due (0.02 s of scaled time each): FixedUpdate, the navigation crowd's
+//      step, kinematic moves, contact detection, then trigger enter and leave call-ins
 //   4. Update
 //   5. routines waiting for the next frame, for time or for a condition; then tweens and
 //      delayed calls
@@ -35,6 +35,7 @@
 #include "engine/core/random.h"
 #include "engine/core/trace_writer.h"
 #include "engine/input/input.h"
+#include "engine/nav/nav_system.h"
 #include "engine/physics/physics_system.h"
 #include "engine/platform/audio_device.h"
 #include "engine/platform/data_store.h"
@@ -97,6 +98,7 @@ public:
     Routines& GetRoutines() { return _routines; }
     Tweens& GetTweens() { return _tweens; }
     PhysicsSystem& GetPhysics() { return _physics; }
+    NavSystem& GetNavigation() { return _navigation; }
     AudioSystem& GetAudio() { return _audio; }
     const Platform& GetPlatform() const { return _platform; }
     // The drawable's size: the window's, else the headless screen's; Resize events change it.
@@ -166,6 +168,7 @@ private:
     Routines _routines;
     Tweens _tweens;
     PhysicsSystem _physics;
+    NavSystem _navigation;
     // Before the world: its sources stop their voices as it goes.
     std::unique_ptr<SilentAudioDevice> _silentAudio;
     AudioSystem _audio;

@@ -36,6 +36,11 @@ void Initializer::Awake() {
     StartRoutine(LoadRoutine());
 }
 
+void Initializer::SetFirstScene(SceneName scene) {
+    engine::Runtime::AtTeardown(&ResetInitialized);
+    _hostFirstScene = scene;
+}
+
 // Each service finishes its own set-up inside AddComponent, so it may use every service above it.
 // The network monitor and the haptics front end take their places after the hub as they are built.
 void Initializer::CreateServices(const TarnelSettings& settings) {
@@ -113,6 +118,7 @@ void Initializer::PollBootServices(std::vector<engine::Ref<ServiceInitializer>>&
 }
 
 SceneName Initializer::ChooseFirstScene(const TarnelSettings& settings) {
+    if (_hostFirstScene) return *_hostFirstScene;
     if (!settings.firstSceneConditionEnabled) return settings.firstSceneToLoad;
     if (const BaseSceneLoadCondition* condition = settings.firstSceneLoadCondition.Get()) {
         return condition->GetSceneName();

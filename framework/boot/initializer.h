@@ -5,6 +5,7 @@
 // frame at the end of the frame until each has loaded, and asks the scene manager for an
 // asynchronous change to the first scene. A later boot component removes itself.
 
+#include <optional>
 #include <vector>
 
 #include "engine/routines/routine.h"
@@ -20,6 +21,10 @@ public:
 
     static constexpr int kTargetFrameRate = 60;
 
+    // The host's choice of first scene (a command line's), over the settings' own; for the
+    // runtime's lifetime.
+    static void SetFirstScene(SceneName scene);
+
 private:
     static void CreateServices(const TarnelSettings& settings);
     template <class T>
@@ -30,9 +35,13 @@ private:
     // One polling pass: loaded instances are destroyed as they ask and dropped from the list.
     static void PollBootServices(std::vector<engine::Ref<ServiceInitializer>>& loading);
     static SceneName ChooseFirstScene(const TarnelSettings& settings);
-    static void ResetInitialized() { _isInitialized = false; }
+    static void ResetInitialized() {
+        _isInitialized = false;
+        _hostFirstScene.reset();
+    }
 
     static inline bool _isInitialized = false;
+    static inline std::optional<SceneName> _hostFirstScene;
 };
 
 }  // namespace tarnel

@@ -12,7 +12,7 @@
 
 namespace tarnel {
 
-enum class SceneName : int32_t { InitScene = 0, Game = 1 };
+enum class SceneName : int32_t { InitScene = 0, Game = 1, BugGame = 2 };
 
 enum class LoadSceneResult : int32_t { Success = 0, Failed = 1, Interrupted = 2 };
 
@@ -26,7 +26,8 @@ std::string_view ToString(LoadSceneResult result);
 template <>
 struct engine::EnumMembers<tarnel::SceneName> {
     static constexpr std::array values{std::pair{std::string_view("InitScene"), tarnel::SceneName::InitScene},
-                                       std::pair{std::string_view("Game"), tarnel::SceneName::Game}};
+                                       std::pair{std::string_view("Game"), tarnel::SceneName::Game},
+                                       std::pair{std::string_view("BugGame"), tarnel::SceneName::BugGame}};
 };
 
 template <>

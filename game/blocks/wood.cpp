@@ -11,6 +11,8 @@
 #include "engine/scene/transform.h"
 #include "engine/tween/shortcuts.h"
 #include "game/audio/game_sounds.h"
+#include "game/bugs/bug.h"
+#include "game/bugs/bug_controller.h"
 #include "game/flow/game_controller.h"
 #include "game/swarm/midges.h"
 #include "game/swarm/midges_controller.h"
@@ -22,6 +24,7 @@ constexpr float kCrumbleDelaySeconds = 0.35f;
 constexpr float kDotsAmount = 0.9f;
 constexpr float kDotsSeconds = 0.25f;
 constexpr float kPieceShrinkSeconds = 0.1f;
+constexpr float kBugBiteSeconds = 0.1f;
 constexpr const char* kDotsProperty = "_BuzzAmount";
 
 constexpr engine::Color kCyan{0, 1, 1, 1};
@@ -110,19 +113,71 @@ void Wood::ChangeDotsOnTexture(float value) {
 }
 
 void Wood::OnTriggerEnter(engine::Collider& other) {
+    GameController* game = GameController::Instance();
+    if (game != nullptr && game->BugController() != nullptr) {
+        AttackedByBugs(other, *game->BugController());
+        return;
+    }
     if (!other.GetObject().CompareTag(Midges::kTag)) return;
     const Midges* midge = other.GetObject().GetComponent<Midges>();
     if (midge == nullptr || !midge->IsLeader()) return;
-    GameController* game = GameController::Instance();
     MidgesController* swarm = game != nullptr ? game->MidgesController() : nullptr;
     if (swarm == nullptr || swarm->IsAttack()) return;
 
-    auto contact = std::make_shared<Contact>();
+    TraceContact(swarm->MidgeCounter());
+    swarm->AttackWood(*this, _pointsForMidges);
+    BreakOpen();
+}
+
+void Wood::TraceContact(int count) const {
     engine::Trace::Emit("block_contact", {{"block", GetObject().Name()},
                                           {"z", GetTransform().Position().z},
                                           {"shown", _woodCounter + 1},
-                                          {"count", swarm->MidgeCounter()}});
-    swarm->AttackWood(*this, _pointsForMidges);
+                                          {"count", count}});
+}
+
+// The bug controller has no bites of its own: the block eats one bug per bite, the last of the
+// list first, and sends the swarm back to run once its counter is gone.
+void Wood::AttackedByBugs(engine::Collider& other, BugController& bugs) {
+    if (!other.GetObject().CompareTag(Bug::kTag) || bugs.IsAttack()) return;
+    TraceContact(bugs.BugCounter());
+    bugs.AttackWood(GetTransform());
+    BreakOpen();
+    _bugBites = engine::DelayedCall(kCrumbleDelaySeconds, [this] { BiteBug(); })
+                    .SetTarget(engine::Ref<engine::Object>(this));
+}
+
+void Wood::BiteBug() {
+    GameController* game = GameController::Instance();
+    BugController* bugs = game != nullptr ? game->BugController() : nullptr;
+    if (bugs == nullptr || game->GameState() == GameState::GameOver) return;
+    std::vector<engine::Ref<Bug>>& list = bugs->Bug();
+    for (auto bug = list.rbegin(); bug != list.rend(); ++bug) {
+        if (*bug == nullptr || !(*bug)->GetObject().ActiveSelf()) continue;
+        engine::SceneObject& object = (*bug)->GetObject();
+        object.SetActive(false);
+        GetObject().GetWorld().Destroy(object);
+        SetText();
+        GameSounds::Play(GameSound::Bite);
+        if (engine::Trace::Enabled()) {
+            engine::Trace::Emit("block_bite", {{"block", GetObject().Name()},
+                                               {"shown", _woodCounter + 1},
+                                               {"count", bugs->BugCounter()}});
+        }
+        break;
+    }
+    if (bugs->BugCounter() <= 0) {
+        bugs->CheckBugsCount();
+    } else if (_woodCounter < 0) {
+        bugs->ReturnBugsToRun();
+    } else {
+        _bugBites = engine::DelayedCall(kBugBiteSeconds, [this] { BiteBug(); })
+                        .SetTarget(engine::Ref<engine::Object>(this));
+    }
+}
+
+void Wood::BreakOpen() {
+    auto contact = std::make_shared<Contact>();
     _modelMeshMain->GetObject().SetActive(false);
     _piecesModel->SetActive(true);
     _delay = engine::DelayedCall(kCrumbleDelaySeconds, [this, contact] { StartCrumbling(contact); })

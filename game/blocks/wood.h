@@ -3,7 +3,9 @@
 // it. When the swarm's leader runs into it, it hands itself to the swarm controller, which
 // eats one midge per bite and calls SetText back for each; the block swaps its intact model
 // for its pieces, shows a dot pattern on them and shrinks them away one after the other. At
-// zero its label goes and its collider switches off, so the swarm passes.
+// zero its label goes and its collider switches off, so the swarm passes. In a scene with a bug
+// swarm the first bug to touch it starts the bug controller's attack; the block then eats one
+// bug per bite and sends the swarm back to run when it reaches zero.
 
 #include <cstdint>
 #include <memory>
@@ -24,6 +26,8 @@ class Collider;
 }
 
 namespace midges {
+
+class BugController;
 
 class Wood final : public engine::Component {
 public:
@@ -55,6 +59,11 @@ private:
         int i = 0;
     };
 
+    void TraceContact(int count) const;
+    void AttackedByBugs(engine::Collider& other, BugController& bugs);
+    void BiteBug();
+    // The intact model gives way to the pieces, which crumble from 0.35 s on.
+    void BreakOpen();
     void ChangeColor(int value);
     void ChangeDotsOnTexture(float value);
     void StartCrumbling(const std::shared_ptr<Contact>& contact);
@@ -75,6 +84,7 @@ private:
     engine::Tween _dots;
     engine::Tween _piecesFloat;
     engine::Tween _scale;
+    engine::Tween _bugBites;
 };
 
 }  // namespace midges

@@ -8,6 +8,7 @@
 #include "engine/runtime/trace.h"
 #include "engine/scene/world.h"
 #include "game/audio/game_sounds.h"
+#include "game/bugs/bug_controller.h"
 #include "game/flow/progress_keys.h"
 #include "game/flow/ui_controller.h"
 #include "game/swarm/midges_controller.h"
@@ -16,6 +17,7 @@ namespace midges {
 
 void GameController::Describe(engine::TypeBuilder<GameController>& type) {
     type.Field("_uIController", &GameController::_uIController)
+        .Field("_bugController", &GameController::_bugController)
         .Field("_mainCameraTr", &GameController::_mainCameraTr)
         .Field("_finish", &GameController::_finish)
         .Field("_levels", &GameController::_levels)
@@ -37,7 +39,10 @@ void GameController::Start() {
 
 void GameController::Update() {
     if (_currentGameState != GameState::GamePlay) return;
-    const float followZ = _midgesController->FolowPointTransform()->Position().z;
+    // The bug swarm has no follow point: its leader point runs the track instead.
+    const engine::Transform* front = _bugController ? _bugController->PointForLeader()
+                                                    : _midgesController->FolowPointTransform();
+    const float followZ = front->Position().z;
     _uIController->StartProgressBar(followZ / _finish->Position().z);
 }
 
@@ -83,7 +88,7 @@ void GameController::GameOver(bool isWin) {
 }
 
 void GameController::RestartScene() {
-    engine::Scenes::LoadScene(kSceneName);
+    engine::Scenes::LoadScene(engine::Scenes::ActiveSceneName());
 }
 
 int32_t GameController::LevelIndex() const {

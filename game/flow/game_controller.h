@@ -38,7 +38,8 @@ public:
     void SetGameState(::midges::GameState gameState);
     void StartGame();
     void GameOver(bool isWin);
-    // Loads the scene "Game" again (synchronously, at the end of this frame).
+    // Loads this scene again ("Game", or "BugGame" for the bug swarm), synchronously at the end
+    // of this frame.
     void RestartScene();
 
     ::midges::GameState GameState() const { return _currentGameState; }
@@ -48,7 +49,8 @@ public:
     void SetLevelCounter(int32_t value);
 
     ::midges::MidgesController* MidgesController() const;
-    // The bug swarm of a scene that has one; this game scene has none.
+    // The bug swarm of a scene that has one (the scene "BugGame"); gates and blocks drive it
+    // there instead of the midge swarm.
     ::midges::BugController* BugController() const { return _bugController.Get(); }
     engine::Transform* MainCameraTr() const { return _mainCameraTr.Get(); }
 
@@ -72,7 +74,6 @@ private:
 
     ::midges::GameState _currentGameState = ::midges::GameState::Start;
     engine::Ref<UIController> _uIController;
-    // Not in the data declaration: no scene of this game has a bug swarm yet.
     engine::Ref<::midges::BugController> _bugController;
     engine::Ref<engine::Transform> _mainCameraTr;
     engine::Ref<engine::Transform> _finish;

@@ -6,6 +6,8 @@
 #include "engine/physics/colliders.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/trace.h"
+#include "game/bugs/bug.h"
+#include "game/bugs/bug_controller.h"
 #include "game/flow/game_controller.h"
 #include "game/swarm/midges.h"
 #include "game/swarm/midges_controller.h"
@@ -57,14 +59,30 @@ void Multy::SetColor(engine::Color color) {
 }
 
 void Multy::OnTriggerEnter(engine::Collider& other) {
-    if (!other.GetObject().CompareTag(Midges::kTag)) return;
     GameController* game = GameController::Instance();
+    if (game != nullptr && game->BugController() != nullptr) {
+        ApplyToBugs(other, *game->BugController());
+        return;
+    }
+    if (!other.GetObject().CompareTag(Midges::kTag)) return;
     MidgesController* swarm = game != nullptr ? game->MidgesController() : nullptr;
     if (swarm == nullptr || swarm->IsInMulty()) return;
     const Midges* midge = other.GetObject().GetComponent<Midges>();
     if (midge == nullptr || !midge->IsLeader()) return;
     const int before = swarm->MidgeCounter();
     swarm->Multy(_multyType, _multyCount);
+    Applied(before, swarm->MidgeCounter());
+}
+
+// Bugs have no leader: the first bug through a gate applies it while the swarm is not busy.
+void Multy::ApplyToBugs(engine::Collider& other, BugController& bugs) {
+    if (!other.GetObject().CompareTag(Bug::kTag) || bugs.IsInMulty()) return;
+    const int before = bugs.BugCounter();
+    bugs.Multy(_multyType, _multyCount);
+    Applied(before, bugs.BugCounter());
+}
+
+void Multy::Applied(int before, int after) {
     SetColor(_yellow);
     _isUsed = true;
     engine::Trace::Emit("gate_applied", {{"gate", GetObject().Name()},
@@ -72,7 +90,7 @@ void Multy::OnTriggerEnter(engine::Collider& other) {
                                          {"operation", engine::EnumName(_multyType)},
                                          {"amount", _multyCount},
                                          {"before", before},
-                                         {"after", swarm->MidgeCounter()}});
+                                         {"after", after}});
 }
 
 }  // namespace midges

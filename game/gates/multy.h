@@ -2,7 +2,8 @@
 // A gate on the track. On its first frame it draws an operation (a growing gate: plus or
 // times; a shrinking gate: minus) and an amount, writes them on its label and tints its
 // sprite; when the swarm's leader runs through it while the swarm is not busy with another
-// gate, it hands the operation to the swarm controller and turns yellow. It stays armed.
+// gate, it hands the operation to the swarm controller and turns yellow. It stays armed. In a
+// scene with a bug swarm the first bug through hands it to the bug controller instead.
 
 #include <cstdint>
 
@@ -20,6 +21,8 @@ class Collider;
 
 namespace midges {
 
+class BugController;
+
 class Multy final : public engine::Component {
 public:
     static void Describe(engine::TypeBuilder<Multy>& type);
@@ -35,6 +38,8 @@ public:
     bool isGrow = false;
 
 private:
+    void ApplyToBugs(engine::Collider& other, BugController& bugs);
+    void Applied(int before, int after);
     void SetMultyText();
     void SetColor(engine::Color color);
 

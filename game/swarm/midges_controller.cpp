@@ -16,13 +16,11 @@
 #include "engine/scene/world.h"
 #include "engine/time/clock.h"
 #include "engine/tween/shortcuts.h"
-#include "engine/ui/button.h"
-#include "engine/ui/ui.h"
 #include "framework/input/input_controller.h"
 #include "game/audio/game_sounds.h"
-#include "game/audio/sound_toggle.h"
 #include "game/blocks/wood.h"
 #include "game/flow/game_controller.h"
+#include "game/flow/start_tap.h"
 #include "game/swarm/midges.h"
 
 namespace midges {
@@ -88,8 +86,7 @@ void MidgesController::OnMouseHoldEvent(const tarnel::IMouseData& mouseData) {
 void MidgesController::Update() {
     GameController* game = GameController::Instance();
     if (game == nullptr) return;
-    if (game->GameState() == GameState::TapToStart && engine::Input::GetMouseButtonDown(0) &&
-        !PressIsOnAToggle()) {
+    if (game->GameState() == GameState::TapToStart && IsStartTap(GetObject().GetWorld())) {
         game->SetGameState(GameState::GamePlay);
         _isMouseInut = true;
     }
@@ -102,11 +99,6 @@ void MidgesController::Update() {
     const engine::Vector3 p = point.Position();
     _cameraFollowPoint->SetPosition({0.0f, p.y, p.z});
     MouseInput();
-}
-
-bool MidgesController::PressIsOnAToggle() const {
-    const engine::Button* button = engine::UI::ButtonAt(GetObject().GetWorld(), engine::Input::MousePosition());
-    return button != nullptr && button->GetComponent<SoundToggle>() != nullptr;
 }
 
 void MidgesController::MouseInput() {

@@ -67,8 +67,6 @@ public:
 private:
     void OnMouseHoldEvent(const tarnel::IMouseData& mouseData);
     void MouseInput();
-    // A press on a start-screen toggle is the toggle's, not the tap that starts play.
-    bool PressIsOnAToggle() const;
     void SetCounterTextAnimation(int from, int to);
     void MidgeListUpdate();
 

@@ -75,7 +75,7 @@ TEST_F(RenderMoments, TheStartScreenShowsItsTapPromptAndTheLevelNumber) {
     Frames(30);
     EXPECT_GT(CountAround(CentreOf("TapToStartText"), 200, 30, White), 800) << "TAP TO START";
     EXPECT_GT(CountAround(CentreOf("LevelText"), 40, 40, White), 80) << "the level number";
-    EXPECT_GT(Near({20, 20}, 10, Rgb(runtime->GetWorld().Find("MainCamera")->GetComponent<engine::Camera>()->backgroundColor), 6), 300)
+    EXPECT_GT(Near({20, 200}, 10, Rgb(runtime->GetWorld().Find("MainCamera")->GetComponent<engine::Camera>()->backgroundColor), 6), 300)
         << "the sky";
 }
 

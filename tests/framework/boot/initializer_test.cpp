@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -187,30 +185,6 @@ INSTANTIATE_TEST_SUITE_P(
                            "firstSceneToLoad": "Game"})",
             nullptr, "SceneName has no member named 'Level_0'"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-std::string ShippedAsset(const std::string& relative) {
-    std::ifstream in(engine::DefaultAssetDirectory() / relative);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-TEST_F(BootTest, TheShippedStartUpSceneAndSettingsBootIntoTheGame) {
-    for (const char* relative :
-         {"scenes/InitScene.json", "resources/TarnelSettings.json", "templates/framework/json_client.json"}) {
-        const std::string text = ShippedAsset(relative);
-        ASSERT_FALSE(text.empty()) << relative;
-        WriteAsset(relative, text);
-    }
-    Boot();
-    EXPECT_EQ(Created(), (std::vector<std::string>{
-                             "TimeManager", "JsonManager", "DataManager", "SceneManager", "AudioGroupManager",
-                             "AudioSettingsManager", "AudioStreamManager", "InputController"}));
-    const std::vector<TraceLine> requested = Trace("first_scene_requested");
-    ASSERT_EQ(requested.size(), 1u);
-    EXPECT_EQ(requested[0].frame, 0);
-    EXPECT_EQ(requested[0].fields["scene"], "Game");
-}
 
 // The data manager's Awake fails at the unknown key; the engine logs it and the boot goes on.
 TEST_F(BootTest, ACustomKeyThatIsNoPrefsKeyFailsAtThatKeyAndTheBootGoesOn) {

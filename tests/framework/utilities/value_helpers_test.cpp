@@ -90,7 +90,7 @@ TEST(ConvertExtensions, BoolsIntegersAndMemberNames) {
     EXPECT_FALSE(ConvertExtensions::ToBool(0));
     EXPECT_EQ(ConvertExtensions::StringToEnum<SceneName>("Game"), SceneName::Game);
     EXPECT_THROW(ConvertExtensions::StringToEnum<SceneName>("game"), std::invalid_argument);
-    EXPECT_EQ(EnumExtensions::GetEnumElementsCount<SceneName>(), 2);
+    EXPECT_EQ(EnumExtensions::GetEnumElementsCount<SceneName>(), 3);
     EXPECT_EQ(EnumExtensions::GetEnumElementsCount(LoadSceneResult::Failed), 3);
 }
 

@@ -17,6 +17,7 @@
 #include "analytics/analytics_types.h"
 #include "engine/audio/audio_types.h"
 #include "engine/physics/colliders.h"
+#include "engine/nav/nav_types.h"
 #include "engine/physics/physics_types.h"
 #include "engine/render/render_types.h"
 #include "engine/runtime/runtime.h"
@@ -48,6 +49,7 @@ inline void RegisterTypesForTests() {
     engine::RegisterUiTypes();
     engine::RegisterRenderTypes();
     engine::RegisterPhysicsTypes();
+    engine::RegisterNavTypes();
     engine::RegisterAudioTypes();
     engine::ComponentTypes::Of<tarnel::InputController>();
     engine::ComponentTypes::Of<tarnel::AudioButton>();

@@ -1,0 +1,48 @@
+// The stand-in plays the bug swarm: --scene BugGame boots first and opens the bug game, whose
+// gates and blocks drive the bugs, and a seed plays the same run twice.
+
+#include <gtest/gtest.h>
+
+#include "tests/app/support/headless.h"
+
+namespace app_tests {
+namespace {
+
+class BugGame : public HeadlessTest {
+protected:
+    Outcome PlayBugs(bool fresh) {
+        midges_app::RunOptions options = Options(1, fresh);
+        options.scene = "BugGame";
+        options.frames.reset();
+        options.autoplay = Autoplay(5);
+        return Play(options);
+    }
+};
+
+TEST_F(BugGame, FiveAttemptsPlayToResultsTheSameWayForASeed) {
+    const Outcome first = PlayBugs(true);
+    ASSERT_EQ(first.status, 0) << first.report;
+    const std::vector<nlohmann::json> ended = first.Events("attempt_ended");
+    ASSERT_EQ(ended.size(), 5u) << first.report;
+    for (const nlohmann::json& attempt : ended) {
+        const std::string result = attempt["result"];
+        EXPECT_TRUE(result == "won" || result == "lost") << attempt.dump();
+    }
+    EXPECT_EQ(first.Events("first_scene_requested").at(0)["scene"], "BugGame");
+    EXPECT_FALSE(first.Events("gate_applied").empty());
+    EXPECT_FALSE(first.Events("block_bite").empty());
+    // The first visit builds each level's mesh; a later attempt at the same level takes it built.
+    const std::vector<nlohmann::json> meshes = first.Events("navmesh");
+    ASSERT_EQ(meshes.size(), 5u);
+    EXPECT_TRUE(meshes[0]["built"]);
+    EXPECT_FALSE(meshes[3]["built"]);
+    EXPECT_EQ(meshes[3]["level"], meshes[0]["level"]);
+    for (const nlohmann::json& line : first.Events("log")) EXPECT_EQ(line["level"], "info") << line.dump();
+
+    const Outcome second = PlayBugs(true);
+    EXPECT_EQ(second.trace, first.trace);
+    EXPECT_EQ(second.report, first.report);
+}
+
+}  // namespace
+}  // namespace app_tests
