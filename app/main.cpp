@@ -28,7 +28,10 @@ int main(int argc, char** argv) {
     CLI::Option* framesOption =
         app.add_option("--frames", frames, "Number of frames to run (with --autoplay: at most)")
             ->check(CLI::Range(0, 100000000));
-    app.add_option("--seed", options.seed, "Seed of the random source");
+    // The option's own conversion would wrap a negative seed round to a huge one.
+    app.add_option("--seed", options.seed, "Seed of the random source")->check([](const std::string& text) {
+        return text.starts_with('-') ? std::string("a seed is not negative") : std::string();
+    });
     app.add_option("--scene", options.scene, "Scene to start in")->check([](const std::string& name) {
         return name.empty() ? std::string("scene name is empty") : std::string();
     });

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build needs, only those that are missing.
+# With --fuzz, also clang 14 and its libFuzzer runtime (and the symbolizer for readable stacks),
+# which only the fuzz preset uses.
 set -euo pipefail
 
 packages=(
@@ -7,7 +9,16 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libglm-dev nlohmann-json3-dev libfmt-dev libcli11-dev
   libsqlite3-dev libssl-dev
+  libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libstb-dev
 )
+fuzz_packages=(clang-14 libclang-rt-14-dev llvm-14)
+
+for argument in "$@"; do
+  case "$argument" in
+    --fuzz) packages+=("${fuzz_packages[@]}") ;;
+    *) echo "install-deps.sh: unknown argument '$argument' (expected --fuzz)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/scene/data_text.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 
@@ -64,6 +65,8 @@ Assets::~Assets() = default;
 
 std::string Assets::DisplayName(std::string_view relative) { return "assets/" + std::string(relative); }
 
+std::string Assets::ResourceFile(std::string_view name) { return "resources/" + std::string(name) + ".json"; }
+
 bool Assets::Exists(std::string_view relative) const {
     std::error_code ignored;
     return std::filesystem::is_regular_file(_root / relative, ignored);
@@ -75,11 +78,7 @@ Json Assets::ReadJson(std::string_view relative) const {
     if (!in || !std::filesystem::is_regular_file(_root / relative)) throw DataError(name, "", "file not found");
     std::stringstream text;
     text << in.rdbuf();
-    try {
-        return Json::parse(text.str());
-    } catch (const Json::exception& error) {
-        throw DataError(name, "", std::string("not valid JSON: ") + error.what());
-    }
+    return ParseDataText(text.str(), name);
 }
 
 ReadContext Assets::MakeContext(const std::string& relative) {
@@ -90,13 +89,22 @@ SceneObject& Assets::Template(std::string_view path) {
     const std::string key(path);
     if (auto found = _templates.find(key); found != _templates.end() && found->second) return *found->second;
     const std::string relative = key + ".json";
-    if (_loading.contains(key)) throw DataError(DisplayName(relative), "", "template refers to itself");
-    _loading.insert(key);
+    if (std::find(_loading.begin(), _loading.end(), key) != _loading.end()) {
+        throw DataError(DisplayName(relative), "", "template refers to itself");
+    }
+    // Each link of a chain is a nested load on the stack.
+    if (_loading.size() == kMaxTemplateChain) {
+        std::string chain;
+        for (const std::string& link : _loading) chain += link + " -> ";
+        throw TemplateChainError(DisplayName(relative), "",
+                                 "templates copy templates more than " + std::to_string(kMaxTemplateChain) +
+                                     " deep: " + chain + key);
+    }
+    _loading.push_back(key);
     struct Done {
-        std::unordered_set<std::string>& loading;
-        const std::string& key;
-        ~Done() { loading.erase(key); }
-    } done{_loading, key};
+        std::vector<std::string>& loading;
+        ~Done() { loading.pop_back(); }
+    } done{_loading};
 
     const Json document = ReadJson(relative);
     std::vector<SceneObject*> roots = LoadObjects(document, relative);

@@ -12,6 +12,7 @@
 //   ]}
 // References: "#id" (an object of the same file, "#id/Type" a component of it by type name),
 // "@path" (the root of the template assets/<path>.json), null. A template has one root.
+// A chain of templates that copy or refer to each other holds at most kMaxTemplateChain of them.
 
 #include <filesystem>
 #include <memory>
@@ -19,7 +20,6 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/handle.h"
@@ -40,12 +40,16 @@ struct SceneFile {
 
 class Assets {
 public:
+    static constexpr std::size_t kMaxTemplateChain = 32;
+
     Assets(World& world, std::filesystem::path root);
     ~Assets();
 
     const std::filesystem::path& Root() const { return _root; }
     // "assets/<relative>", the name errors give a file.
     static std::string DisplayName(std::string_view relative);
+    // "resources/<name>.json", the file of the data asset `name`.
+    static std::string ResourceFile(std::string_view name);
     bool Exists(std::string_view relative) const;
     Json ReadJson(std::string_view relative) const;
 
@@ -61,7 +65,7 @@ public:
     std::shared_ptr<T> Resource(std::string_view name) {
         const std::string key = std::string(name) + "#" + std::string(typeid(T).name());
         if (auto found = _resources.find(key); found != _resources.end()) return std::static_pointer_cast<T>(found->second);
-        const std::string relative = "resources/" + std::string(name) + ".json";
+        const std::string relative = ResourceFile(name);
         if (!Exists(relative)) return nullptr;
         auto value = std::make_shared<T>();
         ReadResource(relative, StructFields<T>(), value.get());
@@ -79,7 +83,8 @@ private:
     std::unordered_map<std::string, Ref<SceneObject>> _templates;
     std::unordered_map<std::string, std::unique_ptr<SceneFile>> _scenes;
     std::unordered_map<std::string, std::shared_ptr<void>> _resources;
-    std::unordered_set<std::string> _loading;
+    // The templates being loaded, outermost first.
+    std::vector<std::string> _loading;
 };
 
 }  // namespace engine

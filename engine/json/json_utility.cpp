@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/scene/data_error.h"
+#include "engine/scene/data_text.h"
 
 namespace engine {
 namespace {
@@ -14,6 +15,11 @@ constexpr std::string_view Source = "JsonUtility";
 void AppendNumber(double number, std::string& out) {
     if (!std::isfinite(number)) {
         out += "null";
+        return;
+    }
+    // "-0" would read back as the integer 0.
+    if (number == 0 && std::signbit(number)) {
+        out += "-0.0";
         return;
     }
     std::array<char, 32> buffer{};
@@ -72,7 +78,11 @@ std::string JsonUtility::ToJson(const FieldList& fields, const void* owner) {
         first = false;
         out += Json(field.name).dump();
         out += ':';
-        AppendValue(field.access->Write(owner), out);
+        try {
+            AppendValue(field.access->Write(owner), out);
+        } catch (const DataError& error) {
+            throw DataError(Source, "/" + field.name + error.Pointer(), error.Problem());
+        }
     }
     out += '}';
     return out;
@@ -80,12 +90,7 @@ std::string JsonUtility::ToJson(const FieldList& fields, const void* owner) {
 
 void JsonUtility::FromJsonOverwrite(std::string_view text, const FieldList& fields, void* owner) {
     if (IsBlank(text)) return;
-    Json document;
-    try {
-        document = Json::parse(text);
-    } catch (const Json::parse_error& error) {
-        throw DataError(Source, "", "not JSON text (" + std::string(error.what()) + ")");
-    }
+    const Json document = ParseDataText(text, Source);
     if (!document.is_object()) throw DataError(Source, "", "expected one JSON object");
     ReadContext context = StandaloneReadContext(std::string(Source));
     for (const FieldInfo& field : fields.All()) {

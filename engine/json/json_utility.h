@@ -5,12 +5,15 @@
 // How it differs from writing the declaration with the general JSON library:
 // - fields come in declaration order, not sorted by name;
 // - a float is written in the shortest text that reads back as the same float ("0.3", not
-//   "0.30000001192092896"); a NaN or infinite float is written as null and does not read back;
+//   "0.30000001192092896", "-0.0" for negative zero);
 // - reading is forgiving about the shape: a member that names no field is ignored (data saved by
 //   another version still reads), a field missing from the text keeps its current value, and
 //   empty text (or only white space) changes nothing;
 // - it is strict about content: text that is not JSON, is not one object, or gives a field a
-//   value of the wrong kind raises engine::DataError naming the field's JSON path.
+//   value of the wrong kind, a number out of the field's range (1e39 for a float) or an
+//   enumeration value that names no member raises engine::DataError naming the field's JSON path;
+// - writing refuses what reading refuses: a float that is not finite, or an enumeration value that
+//   names no member, raises engine::DataError naming the field's JSON path.
 // Enumerations are written by member name where they name their members; references are written
 // as null and are not restored.
 

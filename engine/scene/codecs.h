@@ -3,6 +3,10 @@
 // instantiate. Numbers, text, enumerations (by member name or value), vectors, rotations
 // (Euler degrees [x, y, z] or a quaternion [x, y, z, w]), colours ([r, g, b, a] or
 // "#RRGGBB[AA]"), weak references, lists and described structs.
+//
+// Writing refuses what reading would refuse, so that whatever is written reads back: a float
+// that is not finite, or an enumeration value that names no member, raises DataError with the
+// pointer of the value (and no file: the writer that knows one names it).
 
 #include <array>
 #include <cmath>
@@ -54,6 +58,9 @@ constexpr bool TryParseEnum(std::string_view text, E& out) {
 namespace codec_detail {
 [[noreturn]] void Fail(const ReadContext& context, const std::string& path, std::string_view problem);
 float ReadNumber(const Json& value, const ReadContext& context, const std::string& path);
+[[noreturn]] void FailWrite(std::string_view problem);
+Json WriteNumber(float value);
+Json WriteNumbers(const float* values, std::size_t count);
 void ReadFloats(const Json& value, float* out, std::size_t minCount, std::size_t maxCount, const ReadContext& context,
                 const std::string& path, std::string_view expected);
 SceneObject* ReadObject(const Json& value, ReadContext& context, const std::string& path);
@@ -104,7 +111,7 @@ struct Codec<float> : PlainCopy<float> {
     static void Read(float& out, const Json& value, ReadContext& context, const std::string& path) {
         out = codec_detail::ReadNumber(value, context, path);
     }
-    static Json Write(float value) { return value; }
+    static Json Write(float value) { return codec_detail::WriteNumber(value); }
 };
 
 template <>
@@ -119,9 +126,18 @@ struct Codec<std::string> : PlainCopy<std::string> {
 template <class E>
     requires std::is_enum_v<E>
 struct Codec<E> : PlainCopy<E> {
+    using U = std::underlying_type_t<E>;
     static void Read(E& out, const Json& value, ReadContext& context, const std::string& path) {
         if (value.is_number_integer()) {
-            out = static_cast<E>(value.get<std::underlying_type_t<E>>());
+            const bool fits = value.is_number_unsigned() ? std::in_range<U>(value.get<uint64_t>())
+                                                         : std::in_range<U>(value.get<int64_t>());
+            if (!fits) {
+                codec_detail::Fail(context, path, value.dump() + " is out of the range of " + std::string(TypeName<E>()));
+            }
+            out = static_cast<E>(value.get<U>());
+            if constexpr (NamedEnum<E>) {
+                if (EnumName(out).empty()) codec_detail::Fail(context, path, NoMember(out));
+            }
             return;
         }
         if constexpr (NamedEnum<E>) {
@@ -133,10 +149,17 @@ struct Codec<E> : PlainCopy<E> {
     }
     static Json Write(E value) {
         if constexpr (NamedEnum<E>) {
-            return std::string(EnumName(value));
+            const std::string_view name = EnumName(value);
+            if (name.empty()) codec_detail::FailWrite(NoMember(value));
+            return std::string(name);
         } else {
-            return static_cast<std::underlying_type_t<E>>(value);
+            return static_cast<U>(value);
         }
+    }
+
+private:
+    static std::string NoMember(E value) {
+        return std::to_string(static_cast<U>(value)) + " is no member of " + std::string(TypeName<E>());
     }
 };
 
@@ -148,11 +171,7 @@ struct VectorCodec : PlainCopy<glm::vec<N, float>> {
                                                                   "expected [x, y, z, w]"};
         codec_detail::ReadFloats(value, &out[0], N, N, context, path, expected[N]);
     }
-    static Json Write(const V& value) {
-        Json array = Json::array();
-        for (int i = 0; i < N; ++i) array.push_back(value[i]);
-        return array;
-    }
+    static Json Write(const V& value) { return codec_detail::WriteNumbers(&value[0], N); }
 };
 template <>
 struct Codec<Vector2> : VectorCodec<2> {};
@@ -166,9 +185,19 @@ struct Codec<Quaternion> : PlainCopy<Quaternion> {
     static void Read(Quaternion& out, const Json& value, ReadContext& context, const std::string& path) {
         float v[4] = {0, 0, 0, 1};
         codec_detail::ReadFloats(value, v, 3, 4, context, path, "expected Euler degrees [x, y, z] or [x, y, z, w]");
-        out = value.size() == 3 ? EulerRotation({v[0], v[1], v[2]}) : glm::normalize(Quaternion(v[3], v[0], v[1], v[2]));
+        if (value.size() == 3) {
+            out = EulerRotation({v[0], v[1], v[2]});
+            return;
+        }
+        const Quaternion q(v[3], v[0], v[1], v[2]);
+        // A zero quaternion has no direction: normalising it gives NaN.
+        if (glm::dot(q, q) == 0.0f) codec_detail::Fail(context, path, "a rotation [x, y, z, w] cannot be all zero");
+        out = glm::normalize(q);
     }
-    static Json Write(const Quaternion& q) { return Json::array({q.x, q.y, q.z, q.w}); }
+    static Json Write(const Quaternion& q) {
+        const float v[4] = {q.x, q.y, q.z, q.w};
+        return codec_detail::WriteNumbers(v, 4);
+    }
 };
 
 template <>
@@ -176,7 +205,10 @@ struct Codec<Color> : PlainCopy<Color> {
     static void Read(Color& out, const Json& value, ReadContext& context, const std::string& path) {
         out = codec_detail::ReadColor(value, context, path);
     }
-    static Json Write(const Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
+    static Json Write(const Color& c) {
+        const float v[4] = {c.r, c.g, c.b, c.a};
+        return codec_detail::WriteNumbers(v, 4);
+    }
 };
 
 template <>
@@ -220,7 +252,13 @@ struct Codec<std::vector<T>> {
     }
     static Json Write(const std::vector<T>& values) {
         Json array = Json::array();
-        for (const T& v : values) array.push_back(Codec<T>::Write(v));
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            try {
+                array.push_back(Codec<T>::Write(values[i]));
+            } catch (const DataError& error) {
+                throw error.Within("/" + std::to_string(i));
+            }
+        }
         return array;
     }
     static void Copy(std::vector<T>& target, const std::vector<T>& source, const CopyContext& context) {

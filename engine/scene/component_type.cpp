@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/scene/component_store.h"
+#include "engine/scene/type_registry.h"
 
 namespace engine {
 namespace {
@@ -38,6 +39,7 @@ ComponentType& ComponentTypes::Add(std::string_view name) {
     type->_name = name;
     type->_id = static_cast<uint32_t>(registry.types.size());
     registry.view.push_back(type.get());
+    Types::Add(type->_name, type->_fields, type.get());
     registry.types.push_back(std::move(type));
     return *registry.types.back();
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <limits>
 
 #include "engine/scene/codecs.h"
 #include "engine/scene/scene_object.h"
@@ -33,6 +35,8 @@ ReadContext::Target ReadContext::ResolveReference(const Json& value, const std::
         if (!_loadTemplate) Fail(path, "template references are not allowed here");
         try {
             return {&_loadTemplate(std::string_view(text).substr(1)), {}};
+        } catch (const TemplateChainError&) {
+            throw;
         } catch (const DataError& nested) {
             Fail(path, std::string("referenced template failed to load: ") + nested.what());
         }
@@ -86,7 +90,31 @@ void Fail(const ReadContext& context, const std::string& path, std::string_view 
 
 float ReadNumber(const Json& value, const ReadContext& context, const std::string& path) {
     if (!value.is_number()) Fail(context, path, "expected number");
-    return value.get<float>();
+    const auto wide = value.get<double>();
+    // Written so that NaN fails too.
+    if (!(std::fabs(wide) <= std::numeric_limits<float>::max())) {
+        Fail(context, path, value.dump() + " is out of the float range");
+    }
+    return static_cast<float>(wide);
+}
+
+void FailWrite(std::string_view problem) { throw DataError("", "", problem); }
+
+Json WriteNumber(float value) {
+    if (!std::isfinite(value)) FailWrite("the float " + std::to_string(value) + " is not finite and cannot be written");
+    return value;
+}
+
+Json WriteNumbers(const float* values, std::size_t count) {
+    Json array = Json::array();
+    for (std::size_t i = 0; i < count; ++i) {
+        try {
+            array.push_back(WriteNumber(values[i]));
+        } catch (const DataError& error) {
+            throw error.Within("/" + std::to_string(i));
+        }
+    }
+    return array;
 }
 
 void ReadFloats(const Json& value, float* out, std::size_t minCount, std::size_t maxCount, const ReadContext& context,

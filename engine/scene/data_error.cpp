@@ -11,4 +11,8 @@ DataError::DataError(std::string_view file, std::string_view pointer, std::strin
       _pointer(pointer),
       _problem(problem) {}
 
+DataError DataError::Within(std::string_view outer) const {
+    return DataError(_file, std::string(outer) + _pointer, _problem);
+}
+
 }  // namespace engine

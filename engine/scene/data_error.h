@@ -16,11 +16,20 @@ public:
     const std::string& File() const { return _file; }
     const std::string& Pointer() const { return _pointer; }
     const std::string& Problem() const { return _problem; }
+    // The same fault seen from the value that holds it: `outer` goes before the pointer.
+    DataError Within(std::string_view outer) const;
 
 private:
     std::string _file;
     std::string _pointer;
     std::string _problem;
+};
+
+// A fault of a whole chain of files that refer to each other (templates copying templates too
+// deep): it reaches the caller as it is, not wrapped once by every file of the chain.
+class TemplateChainError : public DataError {
+public:
+    using DataError::DataError;
 };
 
 }  // namespace engine

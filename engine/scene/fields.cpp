@@ -31,7 +31,13 @@ void FieldList::ReadObject(void* owner, const Json& object, ReadContext& context
 
 Json FieldList::WriteObject(const void* owner) const {
     Json object = Json::object();
-    for (const FieldInfo& field : _fields) object[field.name] = field.access->Write(owner);
+    for (const FieldInfo& field : _fields) {
+        try {
+            object[field.name] = field.access->Write(owner);
+        } catch (const DataError& error) {
+            throw error.Within("/" + field.name);
+        }
+    }
     return object;
 }
 

@@ -19,7 +19,7 @@ World::World() {
 
 World::~World() {
     // Release without call-ins: the runtime is going away, nothing may run any more.
-    _objects.ForEach([this](SceneObject& object) {
+    _objects.ForEach([](SceneObject& object) {
         for (Component* c : object._components) c->_store->Erase(*c);
         object._components.clear();
         object._transform._children.clear();

@@ -1,8 +1,10 @@
 #include "framework/boot/framework_types.h"
 
 #include "engine/scene/component_store.h"
+#include "engine/scene/type_registry.h"
 #include "framework/boot/initializer.h"
 #include "framework/boot/service_initializer.h"
+#include "framework/boot/tarnel_settings.h"
 #include "framework/data/register_data_types.h"
 #include "framework/input/input_controller.h"
 #include "framework/pools/pool.h"
@@ -28,6 +30,8 @@ void RegisterFrameworkTypes() {
     engine::ComponentTypes::Of<PoolableElement>();
     engine::ComponentTypes::Of<PoolsManager>();
     RegisterDataTypes();
+    engine::Types::Of<TarnelSettings>();
+    engine::Types::Of<EditorPrefsKey>();
 }
 
 }  // namespace tarnel

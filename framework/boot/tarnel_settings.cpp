@@ -1,5 +1,6 @@
 #include "framework/boot/tarnel_settings.h"
 
+#include "engine/assets/assets.h"
 #include "engine/runtime/runtime.h"
 #include "framework/utilities/editor_extensions.h"
 
@@ -11,6 +12,10 @@ const std::shared_ptr<TarnelSettings>& TarnelSettings::Instance() {
         _instance = EditorExtensions::LoadOrCreateAsset<TarnelSettings>(SettingsAssetPath, ResourcesPath);
     }
     return _instance;
+}
+
+std::string TarnelSettings::FileName() {
+    return engine::Assets::DisplayName(engine::Assets::ResourceFile(ResourcesPath));
 }
 
 void TarnelSettings::SetInstance(std::shared_ptr<TarnelSettings> settings) {

@@ -63,6 +63,11 @@ struct TarnelSettings {
     // The framework's two volume keys, then customPrefsKeys (defined with the data manager).
     std::vector<EditorPrefsKey> GetPrefsKeys() const;
 
+    // For errors: the file the settings are read from, and the JSON pointer in it of the name of
+    // the description at `index` of GetPrefsKeys() (empty for the framework's own keys).
+    static std::string FileName();
+    static std::string PrefsKeyNamePointer(std::size_t index);
+
 private:
     static void ResetInstance();
     static inline std::shared_ptr<TarnelSettings> _instance;

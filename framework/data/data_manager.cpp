@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/runtime/runtime.h"
+#include "engine/scene/data_error.h"
 #include "framework/boot/tarnel_settings.h"
 #include "framework/json/json_manager.h"
 
@@ -29,19 +30,19 @@ void DataManager::Awake() {
 }
 
 void DataManager::BindKeys(const std::vector<EditorPrefsKey>& descriptions) {
-    for (const EditorPrefsKey& description : descriptions) {
+    for (std::size_t i = 0; i < descriptions.size(); ++i) {
+        const EditorPrefsKey& description = descriptions[i];
+        const auto fail = [&](std::string_view problem) {
+            throw engine::DataError(TarnelSettings::FileName(), TarnelSettings::PrefsKeyNamePointer(i),
+                                    "DataManager: the preference key '" + description.name + "' " +
+                                        std::string(problem));
+        };
         PrefsKey key{};
-        if (!engine::TryParseEnum(description.name, key)) {
-            throw std::invalid_argument("DataManager: the preference key '" + description.name +
-                                        "' of the settings asset is no PrefsKey member");
-        }
+        if (!engine::TryParseEnum(description.name, key)) fail("is no PrefsKey member");
         IPrefsManager* manager = description.encrypted
                                      ? static_cast<IPrefsManager*>(_encryptedPrefsManager.get())
                                      : _defaultPrefsManager.get();
-        if (!_keyManagers.emplace(key, manager).second) {
-            throw std::invalid_argument("DataManager: the preference key '" + description.name +
-                                        "' is described twice in the settings asset");
-        }
+        if (!_keyManagers.emplace(key, manager).second) fail("is described twice");
     }
 }
 

@@ -40,9 +40,9 @@ public:
     // The store bound to the key, or empty when the settings do not describe it.
     IPrefsManager* GetManager(PrefsKey prefsKey) const;
 
-    // Raises std::logic_error when the JSON service is missing, and std::invalid_argument at a key
-    // description whose name is no PrefsKey member or comes twice; that description and the ones
-    // after it stay unbound, the rest stays usable.
+    // Raises std::logic_error when the JSON service is missing, and engine::DataError naming the
+    // settings file and the field at a key description whose name is no PrefsKey member or comes
+    // twice; that description and the ones after it stay unbound, the rest stays usable.
     void Awake();
 
 private:

@@ -1,9 +1,10 @@
 #pragma once
 // The JSON client on the general JSON library (nlohmann-json) with its default settings: one line
 // of compact text with the members sorted by name and floats at double precision
-// ("0.30000001192092896" for 0.3f). Reading ignores members that name no field but needs every
-// declared field: empty or malformed text raises nlohmann::json::parse_error, a missing field
-// nlohmann::json::out_of_range, a value of the wrong kind engine::DataError.
+// ("0.30000001192092896" for 0.3f). Reading ignores members that name no field and keeps a field
+// missing from the text (data saved by an older version) at its default: empty or malformed text
+// raises nlohmann::json exceptions, text that is no object or a value that does not fit its field
+// engine::DataError. Writing a value that reading would refuse raises engine::DataError.
 
 #include "framework/json/json_client.h"
 

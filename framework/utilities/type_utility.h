@@ -3,16 +3,15 @@
 
 #include <string_view>
 
-#include "engine/scene/component_type.h"
+#include "engine/scene/type_registry.h"
 
 namespace tarnel {
 
 class TypeUtility {
 public:
-    // The first registered component type named exactly `name`, or nullptr.
-    static const engine::ComponentType* GetTypeByName(std::string_view name) {
-        return engine::ComponentTypes::Find(name);
-    }
+    // The first registered type (a component type or a data struct) named exactly `name`, or
+    // nullptr.
+    static const engine::TypeRecord* GetTypeByName(std::string_view name) { return engine::Types::Find(name); }
 };
 
 }  // namespace tarnel

@@ -43,7 +43,8 @@ TEST(Cli, BadArgumentsGetOneLineAndStatusTwo) {
          {"--frames x", "--frames -3", "--no-such-flag", "--headless --scene NoSuchScene",
           "--assets /no/such/folder", "--headless --input /no/such/script.txt", "--headless --careless",
           "--headless --attempts 3", "--headless --autoplay --attempts 0",
-          "--headless --autoplay --input /dev/null", "--headless --autoplay --time-limit 0"}) {
+          "--headless --autoplay --input /dev/null", "--headless --autoplay --time-limit 0",
+          "--headless --seed -3", "--headless --seed=-1"}) {
         const Outcome run = Midges(arguments);
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << arguments << ": " << run.out;

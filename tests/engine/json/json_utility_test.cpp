@@ -98,7 +98,10 @@ TEST(JsonUtility, BadTextRaisesAnErrorNamingTheField) {
     for (const Case& c :
          {Case{"{\"zeta\":", ""}, Case{"[1,2]", ""}, Case{"\"zeta\"", ""},
           Case{R"({"zeta":"seven"})", "/zeta"}, Case{R"({"stages":[{"stars":1.5}]})", "/stages/0/stars"},
-          Case{R"({"medal":"Platinum"})", "/medal"}}) {
+          Case{R"({"medal":"Platinum"})", "/medal"}, Case{R"({"medal":7})", "/medal"},
+          Case{R"({"medal":4294967296})", "/medal"}, Case{R"({"alpha":1e39})", "/alpha"},
+          Case{R"({"alpha":-1e400})", "/alpha"}, Case{R"({"spawn":[0,3.5e38,0]})", "/spawn/1"},
+          Case{R"({"stages":[{"stars":1},{"name":"x","stars":1e400}]})", "/stages/1/stars"}}) {
         try {
             JsonUtility::FromJson<Progress>(c.text);
             ADD_FAILURE() << "no error for " << c.text;

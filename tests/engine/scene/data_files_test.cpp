@@ -122,6 +122,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "assets/levels/level_03.json:/objects/0/components/0/count: expected integer"},
         BadFile{"IntegerOutOfRange", R"({"objects": [{"components": [{"type": "Specimen", "count": 4294967296}]}]})",
                 "assets/levels/level_03.json:/objects/0/components/0/count: integer out of 32-bit range"},
+        BadFile{"FloatOutOfRange", R"({"objects": [{"components": [{"type": "Specimen", "speed": 1e39}]}]})",
+                "assets/levels/level_03.json:/objects/0/components/0/speed: 1e+39 is out of the float range"},
+        BadFile{"NumberTooLargeForJson", R"({"objects": [{"id": "a"}, {"position": [0, 1e400, 0]}]})",
+                "assets/levels/level_03.json:/objects/1/position/1: not valid JSON: [json.exception.out_of_range.406] "
+                "number overflow parsing '1e400'"},
+        BadFile{"ZeroQuaternion", R"({"objects": [{"rotation": [0, 0, 0, 0]}]})",
+                "assets/levels/level_03.json:/objects/0/rotation: a rotation [x, y, z, w] cannot be all zero"},
+        BadFile{"EnumValueNoMember", R"({"objects": [{"components": [{"type": "Specimen", "mood": 99}]}]})",
+                "assets/levels/level_03.json:/objects/0/components/0/mood: 99 is no member of Mood"},
         BadFile{"BadEnumName", R"({"objects": [{"components": [{"type": "Specimen", "mood": "Sleepy"}]}]})",
                 "assets/levels/level_03.json:/objects/0/components/0/mood: expected a member name or integer"},
         BadFile{"ShortVector", R"({"objects": [{"position": [1, 2]}]})",
@@ -157,6 +166,36 @@ INSTANTIATE_TEST_SUITE_P(
                 "assets/levels/level_03.json:/objects/0/components/0/onHit/0/argument: expected a string argument"}),
     [](const ::testing::TestParamInfo<BadFile>& param) { return std::string(param.param.name); });
 
+TEST_F(DataFiles, ChainsOfTemplatesLoadUpToTheLimitAndFailPastItWithTheChainNamed) {
+    // t0 copies t1, which copies t2, ... down to a plain last link; deep enough to overflow the
+    // stack of a loader that recursed without a limit.
+    const auto chain = [&](const std::string& prefix, std::size_t links) {
+        for (std::size_t i = 0; i < links; ++i) {
+            WriteAsset("templates/" + prefix + std::to_string(i) + ".json",
+                       R"({"objects": [{"template": "templates/)" + prefix + std::to_string(i + 1) + R"("}]})");
+        }
+        WriteAsset("templates/" + prefix + std::to_string(links) + ".json", R"({"objects": [{"name": "End"}]})");
+    };
+    chain("ok", engine::Assets::kMaxTemplateChain - 1);
+    EXPECT_EQ(Files().Template("templates/ok0").Name(), "End");
+
+    chain("deep", 2000);
+    try {
+        Files().Template("templates/deep0");
+        FAIL() << "expected a DataError";
+    } catch (const engine::DataError& error) {
+        const std::string limit = std::to_string(engine::Assets::kMaxTemplateChain);
+        EXPECT_EQ(error.File(), "assets/templates/deep" + limit + ".json");
+        EXPECT_EQ(error.Problem().rfind("templates copy templates more than " + limit +
+                                            " deep: templates/deep0 -> templates/deep1 -> ",
+                                        0),
+                  0u)
+            << error.what();
+        EXPECT_TRUE(error.Problem().ends_with("templates/deep" + limit)) << error.what();
+    }
+    EXPECT_EQ(Files().Template("templates/deep1990").Name(), "End") << "the loader is usable after the failure";
+}
+
 TEST_F(DataFiles, NotJsonNamesTheFile) {
     WriteAsset("levels/broken.json", "{\"objects\": [");
     try {
@@ -167,8 +206,6 @@ TEST_F(DataFiles, NotJsonNamesTheFile) {
         EXPECT_NE(std::string(error.what()).find("assets/levels/broken.json: not valid JSON"), std::string::npos);
     }
     EXPECT_THROW(Files().Template("levels/missing"), engine::DataError);
-    WriteAsset("levels/huge.json", R"({"objects": [{"components": [{"type": "Specimen", "speed": 1e999}]}]})");
-    EXPECT_THROW(Files().Template("levels/huge"), engine::DataError);
 }
 
 TEST_F(DataFiles, ResourcesLoadByNameAndAreAbsentWithoutAFile) {

@@ -221,8 +221,9 @@ TEST_F(BootTest, ACustomKeyThatIsNoPrefsKeyFailsAtThatKeyAndTheBootGoesOn) {
         if (line.fields["level"] == "error") errors.push_back(line.fields["text"]);
     }
     EXPECT_EQ(errors, std::vector<std::string>{
-                          "Awake of component 'DataManager' of object 'DataManager' threw: DataManager: the "
-                          "preference key 'Coins' of the settings asset is no PrefsKey member"});
+                          "Awake of component 'DataManager' of object 'DataManager' threw: "
+                          "assets/resources/TarnelSettings.json:/customPrefsKeys/1/name: DataManager: the "
+                          "preference key 'Coins' is no PrefsKey member"});
     EXPECT_EQ(Trace("log")[0].frame, 0);
     EXPECT_EQ(Created(), (std::vector<std::string>{"TimeManager", "JsonManager", "DataManager", "SceneManager",
                                                    "InputController"}));

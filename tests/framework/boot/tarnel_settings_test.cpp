@@ -56,6 +56,14 @@ TEST_F(BootTest, AMalformedSettingsFileIsAnErrorNamingTheFileAndTheField) {
     }
     Settings(R"({"firstSceneToLoad": "Level_1"})");
     EXPECT_THROW(TarnelSettings::Instance(), engine::DataError);
+    Settings(R"({"firstSceneToLoad": 99})");
+    try {
+        TarnelSettings::Instance();
+        FAIL() << "a scene number that names no scene loaded";
+    } catch (const engine::DataError& error) {
+        EXPECT_STREQ(error.what(),
+                     "assets/resources/TarnelSettings.json:/firstSceneToLoad: 99 is no member of SceneName");
+    }
 }
 
 }  // namespace

@@ -54,17 +54,18 @@ TEST_F(DataManagerTest, AnEncryptedCustomKeyGoesToTheEncryptedStore) {
     EXPECT_TRUE(engine::Runtime::Current().GetPreferences().HasKey("LevelCounter_encryption_check"));
 }
 
-TEST_F(DataManagerTest, AKeyThatIsNoMemberStopsTheBindingThere) {
-    for (const char* bad : {"Coins", "levelIndex", "MasterVolume"}) {
+TEST_F(DataManagerTest, AKeyThatIsNoMemberOrRepeatedStopsTheBindingThereNamingTheFileAndTheField) {
+    for (const char* bad : {"Coins", "levelIndex", "MasterVolume", "LevelIndex"}) {
         Restart();
         StartServices({EditorPrefsKey::GetInt("LevelIndex"), EditorPrefsKey::GetInt(bad),
                        EditorPrefsKey::GetInt("LevelCounter")});
         log.Clear();
         DataManager& data = CreateManager();
         EXPECT_EQ(log.Count(engine::LogLevel::Error), 1) << bad;
-        EXPECT_TRUE(log.Contains(std::string("Awake of component 'DataManager' of object 'DataManager' threw: "
-                                             "DataManager: the preference key '") + bad + "'"))
+        EXPECT_TRUE(log.Contains("Awake of component 'DataManager' of object 'DataManager' threw: "
+                                 "assets/resources/TarnelSettings.json:/customPrefsKeys/1/name: "))
             << bad;
+        EXPECT_TRUE(log.Contains(std::string("'") + bad + "'")) << bad;
         EXPECT_EQ(data.GetManager(PrefsKey::LevelIndex), &data.DefaultPrefsManager()) << bad;
         EXPECT_EQ(data.GetManager(PrefsKey::LevelCounter), nullptr) << bad;
         data.DataContainer().SetMasterVolume(0.25f);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,15 +58,34 @@ TYPED_TEST(JsonClients, MalformedTextRaises) {
     }
 }
 
+TYPED_TEST(JsonClients, NegativeZeroReadsBackWithItsSign) {
+    const Record back = this->client.template Deserialize<Record>(this->client.Serialize(Record{0, -0.0f, {}}));
+    EXPECT_TRUE(std::signbit(back.volume)) << this->client.Serialize(Record{0, -0.0f, {}});
+}
+
+// Reading refuses a float that is not finite, so writing one must fail too, not write null.
+TYPED_TEST(JsonClients, WritingANonFiniteFloatFailsAtItsField) {
+    for (const float bad : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+        try {
+            const std::string text = this->client.Serialize(Record{1, bad, {}});
+            ADD_FAILURE() << "wrote " << text;
+        } catch (const engine::DataError& error) {
+            EXPECT_EQ(error.Pointer(), "/volume");
+            EXPECT_FALSE(error.File().empty());
+        }
+    }
+}
+
 TEST(LibraryJsonClient, WritesTheLibraryFormSortedWithDoubleFloats) {
     EXPECT_EQ(tarnel::LibraryJsonClient().Serialize(Record{2, 0.3f, {}}),
               R"({"level":2,"stages":[],"volume":0.30000001192092896})");
 }
 
-TEST(LibraryJsonClient, NeedsEveryFieldAndIgnoresUnknownMembers) {
+TEST(LibraryJsonClient, KeepsMissingFieldsAtTheirDefaultsAndIgnoresUnknownMembers) {
     const tarnel::LibraryJsonClient client;
-    EXPECT_THROW(client.Deserialize<Record>(R"({"level":2,"volume":1})"), nlohmann::json::out_of_range);
+    EXPECT_EQ(client.Deserialize<Record>(R"({"level":2})"), (Record{2, 1.0f, {}})) << "saved by an older version";
     EXPECT_THROW(client.Deserialize<Record>(""), nlohmann::json::parse_error);
+    EXPECT_THROW(client.Deserialize<Record>("[]"), engine::DataError);
     EXPECT_EQ(client.Deserialize<Record>(R"({"level":2,"volume":1,"stages":[],"extra":true})"),
               (Record{2, 1.0f, {}}));
 }

@@ -132,11 +132,19 @@ TEST_F(Helpers, KillIfPlayingKillsOnlyAPlayingTween) {
     EXPECT_FALSE(TweenExtensions::KillIfPlaying(playing));
 }
 
-TEST_F(Helpers, GetTypeByNameFindsRegisteredTypesByTheirShortName) {
+TEST_F(Helpers, GetTypeByNameFindsEveryRegisteredTypeByItsShortName) {
     RegisterFrameworkTypes();
-    const engine::ComponentType* found = TypeUtility::GetTypeByName("SceneManager");
-    ASSERT_NE(found, nullptr);
-    EXPECT_EQ(found->Name(), "SceneManager");
+    engine::Types::Of<Tuning>();
+    const engine::TypeRecord* component = TypeUtility::GetTypeByName("SceneManager");
+    ASSERT_NE(component, nullptr);
+    EXPECT_EQ(component->component, engine::ComponentTypes::Find("SceneManager"));
+    for (const char* data : {"TarnelSettings", "EditorPrefsKey", "Tuning"}) {
+        const engine::TypeRecord* found = TypeUtility::GetTypeByName(data);
+        ASSERT_NE(found, nullptr) << data;
+        EXPECT_EQ(found->name, data);
+        EXPECT_EQ(found->component, nullptr) << data;
+    }
+    EXPECT_NE(TypeUtility::GetTypeByName("Tuning")->fields->Find("speed"), nullptr);
     EXPECT_EQ(TypeUtility::GetTypeByName("tarnel::SceneManager"), nullptr);
     EXPECT_EQ(TypeUtility::GetTypeByName("scenemanager"), nullptr);
 }

@@ -1,0 +1,357 @@
+#include "backends/gles3/gles3_render_device.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <glm/gtc/matrix_transform.hpp>
+#include <stdexcept>
+
+#include "backends/gles3/shader_sources.h"
+#include "engine/render/particle_effect.h"
+
+namespace backend {
+namespace {
+
+static_assert(sizeof(engine::PacketInstance) == 80, "instances upload as they stand: a matrix, then a colour");
+static_assert(sizeof(engine::ParticlePoint) == 32, "particles upload as they stand: centre, size, colour");
+static_assert(sizeof(QuadVertex) == 52, "the quad layout below assumes packed floats");
+
+constexpr GLsizei kInstanceStride = sizeof(engine::PacketInstance);
+
+const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+engine::ParticleBody ToBody(const engine::PacketParticleBody& p) {
+    engine::ParticleBody body;
+    body.localToWorld = p.localToWorld;
+    body.seed = p.seed;
+    body.age = p.age;
+    body.emissionEnd = p.emissionEnd;
+    body.settings = {p.looping, p.duration, p.emissionRate, p.burst, p.maxParticles, p.lifetime,
+                     p.radius,  p.speed,    p.jitter,       p.size,  p.color};
+    return body;
+}
+
+GLuint MakeFontTexture(const FontAtlas& font) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.Width(), font.Height(), 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
+}
+
+void FloatAttribute(GLuint location, GLint size, GLsizei stride, size_t offset, GLuint divisor) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, Offset(offset));
+    glVertexAttribDivisor(location, divisor);
+}
+
+void SetBlending(bool on) {
+    if (on) {
+        glEnable(GL_BLEND);
+    } else {
+        glDisable(GL_BLEND);
+    }
+}
+
+void SetDepthTest(bool on) {
+    if (on) {
+        glEnable(GL_DEPTH_TEST);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+}
+
+}  // namespace
+
+Gles3RenderDevice::Gles3RenderDevice(std::string fontBytes, const std::string& fontName)
+    : _font(std::move(fontBytes), fontName),
+      _meshProgram("mesh", shaders::kMeshVertex, shaders::kMeshFragment),
+      _pointProgram("particles", shaders::kPointVertex, shaders::kPointFragment),
+      _quadProgram("text and UI", shaders::kQuadVertex, shaders::kQuadFragment),
+      _quadBuilder(_font) {
+    _meshUniforms = {_meshProgram.Uniform("uViewProjection"), _meshProgram.Uniform("uTexture"),
+                     _meshProgram.Uniform("uToLight"), _meshProgram.Uniform("uLightColor"),
+                     _meshProgram.Uniform("uAmbient")};
+    _pointUniforms = {_pointProgram.Uniform("uView"), _pointProgram.Uniform("uProjection")};
+    _quadUniforms = {_quadProgram.Uniform("uToClip"), _quadProgram.Uniform("uImage"), _quadProgram.Uniform("uFont")};
+    _fontTexture = MakeFontTexture(_font);
+    // Samplers keep their texture units for the programs' lifetime.
+    _meshProgram.Use();
+    glUniform1i(_meshUniforms.texture, 0);
+    _quadProgram.Use();
+    glUniform1i(_quadUniforms.image, 0);
+    glUniform1i(_quadUniforms.font, 1);
+
+    const float corners[12] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+    glGenVertexArrays(1, &_pointArray);
+    glBindVertexArray(_pointArray);
+    glGenBuffers(1, &_corners);
+    glBindBuffer(GL_ARRAY_BUFFER, _corners);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    FloatAttribute(shaders::PointCorner, 2, 0, 0, 0);
+    _points.Upload(nullptr, sizeof(engine::ParticlePoint));
+    constexpr GLsizei point = sizeof(engine::ParticlePoint);
+    FloatAttribute(shaders::PointCenter, 3, point, offsetof(engine::ParticlePoint, position), 1);
+    FloatAttribute(shaders::PointSize, 1, point, offsetof(engine::ParticlePoint, size), 1);
+    FloatAttribute(shaders::PointColor, 4, point, offsetof(engine::ParticlePoint, color), 1);
+
+    glGenVertexArrays(1, &_quadArray);
+    glBindVertexArray(_quadArray);
+    _quads.Upload(nullptr, sizeof(QuadVertex));
+    constexpr GLsizei quad = sizeof(QuadVertex);
+    FloatAttribute(shaders::QuadPosition, 3, quad, offsetof(QuadVertex, position), 0);
+    FloatAttribute(shaders::QuadUv, 2, quad, offsetof(QuadVertex, uv), 0);
+    FloatAttribute(shaders::QuadColor, 4, quad, offsetof(QuadVertex, color), 0);
+    FloatAttribute(shaders::QuadLocal, 2, quad, offsetof(QuadVertex, local), 0);
+    FloatAttribute(shaders::QuadParams, 2, quad, offsetof(QuadVertex, params), 0);
+    glBindVertexArray(0);
+
+    glDisable(GL_CULL_FACE);  // the engine's forward is +z: its view flips every winding
+    glDepthFunc(GL_LEQUAL);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+Gles3RenderDevice::~Gles3RenderDevice() {
+    glDeleteVertexArrays(1, &_pointArray);
+    glDeleteVertexArrays(1, &_quadArray);
+    glDeleteBuffers(1, &_corners);
+    glDeleteTextures(1, &_fontTexture);
+}
+
+engine::MeshId Gles3RenderDevice::CreateMesh(const engine::MeshData& mesh) { return _meshes.Create(mesh); }
+
+engine::TextureId Gles3RenderDevice::CreateTexture(const engine::ImageData& image) {
+    return _textures.Create(image);
+}
+
+void Gles3RenderDevice::Resize(int width, int height) {
+    _width = width;
+    _height = height;
+}
+
+void Gles3RenderDevice::UploadInstances(const engine::FramePacket& packet) {
+    _instances.Upload(packet.instances.data(), packet.instances.size() * sizeof(engine::PacketInstance));
+}
+
+void Gles3RenderDevice::AddUiItem(const engine::FramePacket& packet, const engine::PacketUiItem& item) {
+    if (item.canvas >= packet.canvases.size()) {
+        throw std::out_of_range("gles3: a UI item names canvas " + std::to_string(item.canvas) + " of " +
+                                std::to_string(packet.canvases.size()));
+    }
+    const auto first = static_cast<GLint>(_quadBuilder.Vertices().size());
+    const bool image = item.kind == engine::PacketUiItem::Kind::Image;
+    if (image) {
+        _quadBuilder.AddImage(item.rect, item.color, item.fill, item.fillAmount);
+    } else {
+        _quadBuilder.AddLabel(item.rect, packet.Text(item.text), item.fontSize, item.align, item.color);
+    }
+    const auto count = static_cast<GLsizei>(_quadBuilder.Vertices().size()) - first;
+    if (count == 0) return;
+    const bool joins = !_uiRanges.empty() && _uiRanges.back().canvas == item.canvas &&
+                       (!image || !_uiRanges.back().hasImage || _uiRanges.back().texture == item.texture);
+    if (!joins) _uiRanges.push_back({item.canvas, engine::NoTexture, false, first, 0});
+    UiRange& range = _uiRanges.back();
+    range.count += count;
+    if (image) {
+        range.texture = item.texture;
+        range.hasImage = true;
+    }
+}
+
+void Gles3RenderDevice::CheckBatches(const engine::FramePacket& packet) const {
+    for (const engine::InstanceBatch& batch : packet.batches) {
+        if (static_cast<size_t>(batch.firstInstance) + batch.instanceCount > packet.instances.size()) {
+            throw std::out_of_range("gles3: a batch of mesh " + std::to_string(batch.mesh) + " runs past the " +
+                                    std::to_string(packet.instances.size()) + " instances");
+        }
+        _meshes.Get(batch.mesh);
+        _textures.Get(batch.texture);
+    }
+}
+
+void Gles3RenderDevice::Prepare(const engine::FramePacket& packet) {
+    // Everything that can refuse the packet does so before the first draw.
+    CheckBatches(packet);
+    UploadInstances(packet);
+
+    _particlePoints.clear();
+    for (const engine::PacketParticleBody& body : packet.particles) engine::SampleParticles(ToBody(body), _particlePoints);
+    _points.Upload(_particlePoints.data(), _particlePoints.size() * sizeof(engine::ParticlePoint));
+    _stats.particles = static_cast<int>(_particlePoints.size());
+
+    _quadBuilder.Clear();
+    for (const engine::PacketWorldText& label : packet.worldTexts) {
+        _quadBuilder.AddText(packet.Text(label.text), label.align,
+                             glm::scale(label.localToWorld, engine::Vector3(label.fontSize)), label.color);
+    }
+    _worldTextVertices = static_cast<GLsizei>(_quadBuilder.Vertices().size());
+    _uiRanges.clear();
+    for (const engine::PacketUiItem& item : packet.ui) AddUiItem(packet, item);
+    if (_font.TakeChanged()) {
+        glBindTexture(GL_TEXTURE_2D, _fontTexture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _font.Width(), _font.Height(), GL_RED, GL_UNSIGNED_BYTE,
+                        _font.Pixels().data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    }
+    const auto& vertices = _quadBuilder.Vertices();
+    _quads.Upload(vertices.data(), vertices.size() * sizeof(QuadVertex));
+    _stats.quads = static_cast<int>(vertices.size() / 6);
+}
+
+void Gles3RenderDevice::Submit(const engine::FramePacket& packet) {
+    _stats = {};
+    if (packet.width > 0 && packet.height > 0) Resize(packet.width, packet.height);
+    Prepare(packet);
+
+    glViewport(0, 0, _width, _height);
+    glDepthMask(GL_TRUE);
+    if (packet.cameras.empty()) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (const engine::PacketCamera& camera : packet.cameras) DrawCamera(packet, camera);
+    DrawUi(packet);
+    glBindVertexArray(0);
+}
+
+void Gles3RenderDevice::SetLight(const engine::FramePacket& packet) {
+    engine::Vector3 toLight(0, 1, 0);
+    engine::Vector3 color(0.0f);
+    for (const engine::PacketLight& light : packet.lights) {
+        if (light.kind != engine::PacketLight::Kind::Directional) continue;
+        if (glm::dot(light.direction, light.direction) > 0.0f) toLight = -glm::normalize(light.direction);
+        color = engine::Vector3(light.color.r, light.color.g, light.color.b) * light.intensity;
+        break;
+    }
+    glUniform3f(_meshUniforms.toLight, toLight.x, toLight.y, toLight.z);
+    glUniform3f(_meshUniforms.lightColor, color.x, color.y, color.z);
+    glUniform3f(_meshUniforms.ambient, packet.ambient.r, packet.ambient.g, packet.ambient.b);
+}
+
+void Gles3RenderDevice::DrawCamera(const engine::FramePacket& packet, const engine::PacketCamera& camera) {
+    const auto x = static_cast<GLint>(std::lround(camera.viewport.x));
+    const auto y = static_cast<GLint>(std::lround(camera.viewport.y));
+    const auto w = static_cast<GLsizei>(std::lround(camera.viewport.width));
+    const auto h = static_cast<GLsizei>(std::lround(camera.viewport.height));
+    if (w <= 0 || h <= 0) return;
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    if (camera.clearColor) {
+        glClearColor(camera.background.r, camera.background.g, camera.background.b, camera.background.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+
+    SetDepthTest(true);
+    SetBlending(false);
+    _meshProgram.Use();
+    const engine::Matrix4 viewProjection = camera.projection * camera.view;
+    glUniformMatrix4fv(_meshUniforms.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+    SetLight(packet);
+    bool particlesDrawn = false;
+    for (const engine::InstanceBatch& batch : packet.batches) {
+        if (batch.transparent && !particlesDrawn) {
+            DrawParticles(camera);
+            particlesDrawn = true;
+            _meshProgram.Use();
+            SetBlending(true);
+            glDepthMask(GL_FALSE);
+        }
+        DrawBatch(batch);
+    }
+    if (!particlesDrawn) DrawParticles(camera);
+    DrawWorldTexts(camera);
+}
+
+void Gles3RenderDevice::DrawBatch(const engine::InstanceBatch& batch) {
+    if (batch.instanceCount == 0) return;
+    const GpuMesh& mesh = _meshes.Get(batch.mesh);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _textures.Get(batch.texture));
+    glBindVertexArray(mesh.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, _instances.Id());
+    const size_t base = static_cast<size_t>(batch.firstInstance) * kInstanceStride;
+    for (GLuint column = 0; column < 4; ++column) {
+        FloatAttribute(shaders::MeshModel + column, 4, kInstanceStride, base + column * sizeof(engine::Vector4), 1);
+    }
+    FloatAttribute(shaders::MeshColor, 4, kInstanceStride, base + offsetof(engine::PacketInstance, color), 1);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(batch.instanceCount));
+    ++_stats.drawCalls;
+    _stats.instances += static_cast<int>(batch.instanceCount);
+}
+
+void Gles3RenderDevice::DrawParticles(const engine::PacketCamera& camera) {
+    if (_particlePoints.empty()) return;
+    SetBlending(true);
+    _pointProgram.Use();
+    glUniformMatrix4fv(_pointUniforms.view, 1, GL_FALSE, &camera.view[0][0]);
+    glUniformMatrix4fv(_pointUniforms.projection, 1, GL_FALSE, &camera.projection[0][0]);
+    glBindVertexArray(_pointArray);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(_particlePoints.size()));
+    ++_stats.drawCalls;
+    SetBlending(false);
+}
+
+void Gles3RenderDevice::UseQuads() {
+    SetBlending(true);
+    glDepthMask(GL_FALSE);
+    _quadProgram.Use();
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, _fontTexture);
+    glBindVertexArray(_quadArray);
+}
+
+void Gles3RenderDevice::DrawWorldTexts(const engine::PacketCamera& camera) {
+    if (_worldTextVertices == 0) return;
+    UseQuads();
+    const engine::Matrix4 toClip = camera.projection * camera.view;
+    glUniformMatrix4fv(_quadUniforms.toClip, 1, GL_FALSE, &toClip[0][0]);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _textures.Get(engine::NoTexture));
+    glDrawArrays(GL_TRIANGLES, 0, _worldTextVertices);
+    ++_stats.drawCalls;
+}
+
+void Gles3RenderDevice::DrawUi(const engine::FramePacket& packet) {
+    if (_uiRanges.empty()) return;
+    glViewport(0, 0, _width, _height);
+    UseQuads();
+    for (const UiRange& range : _uiRanges) {
+        const engine::PacketCanvas& canvas = packet.canvases[range.canvas];
+        SetDepthTest(canvas.depthTest);
+        glUniformMatrix4fv(_quadUniforms.toClip, 1, GL_FALSE, &canvas.canvasToClip[0][0]);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, _textures.Get(range.texture));
+        glDrawArrays(GL_TRIANGLES, range.first, range.count);
+        ++_stats.drawCalls;
+    }
+}
+
+bool Gles3RenderDevice::ReadPixels(engine::ImageData& out) {
+    if (_width <= 0 || _height <= 0) return false;
+    out.width = _width;
+    out.height = _height;
+    const size_t row = static_cast<size_t>(_width) * 4;
+    out.pixels.resize(row * static_cast<size_t>(_height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+    // GL reads from the bottom row up; images run from the top.
+    for (size_t top = 0, bottom = static_cast<size_t>(_height) - 1; top < bottom; ++top, --bottom) {
+        std::swap_ranges(out.pixels.begin() + static_cast<std::ptrdiff_t>(top * row),
+                         out.pixels.begin() + static_cast<std::ptrdiff_t>((top + 1) * row),
+                         out.pixels.begin() + static_cast<std::ptrdiff_t>(bottom * row));
+    }
+    return true;
+}
+
+}  // namespace backend

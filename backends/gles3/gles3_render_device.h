@@ -1,0 +1,105 @@
+#pragma once
+// The render device on OpenGL ES 3.0 (and so WebGL 2): draws a frame packet into the current
+// context's default framebuffer. Each camera clears its viewport and draws opaque batches,
+// the particles, transparent batches and the 3D labels, lit by the packet's first directional
+// light and its ambient; the canvases follow over every camera. Each instance batch is one
+// instanced draw call however many instances it holds. The window that made the context
+// presents the frame; ReadPixels reads it before that.
+
+#include <string>
+#include <vector>
+
+#include "backends/gles3/font_atlas.h"
+#include "backends/gles3/gpu_resources.h"
+#include "backends/gles3/quad_builder.h"
+#include "backends/gles3/shader_program.h"
+#include "engine/platform/render_device.h"
+
+namespace engine {
+struct ParticlePoint;
+}  // namespace engine
+
+namespace backend {
+
+// What the last Submit drew.
+struct FrameStats {
+    int drawCalls = 0;
+    int instances = 0;
+    int particles = 0;
+    int quads = 0;  // glyphs and UI images
+};
+
+class Gles3RenderDevice final : public engine::RenderDevice {
+public:
+    // Needs a current GL ES 3.0 context that outlives the device. `fontBytes` is the TrueType
+    // font of every label; throws std::runtime_error naming `fontName` when it does not load.
+    Gles3RenderDevice(std::string fontBytes, const std::string& fontName);
+    ~Gles3RenderDevice() override;
+
+    engine::MeshId CreateMesh(const engine::MeshData& mesh) override;
+    engine::TextureId CreateTexture(const engine::ImageData& image) override;
+    void Resize(int width, int height) override;
+    // Throws std::out_of_range, before drawing anything, for a mesh or texture id the device
+    // did not hand out, a batch past the instances or a UI item on a missing canvas.
+    void Submit(const engine::FramePacket& packet) override;
+    bool ReadPixels(engine::ImageData& out) override;
+
+    const FrameStats& Stats() const { return _stats; }
+    // The packet's instances into the instance buffer: the CPU side of drawing the batches.
+    void UploadInstances(const engine::FramePacket& packet);
+
+private:
+    void CheckBatches(const engine::FramePacket& packet) const;
+    void Prepare(const engine::FramePacket& packet);
+    void DrawCamera(const engine::FramePacket& packet, const engine::PacketCamera& camera);
+    void DrawBatch(const engine::InstanceBatch& batch);
+    void DrawParticles(const engine::PacketCamera& camera);
+    // Blended text and image quads, with the font on its texture unit.
+    void UseQuads();
+    void DrawWorldTexts(const engine::PacketCamera& camera);
+    void DrawUi(const engine::FramePacket& packet);
+    void AddUiItem(const engine::FramePacket& packet, const engine::PacketUiItem& item);
+    void SetLight(const engine::FramePacket& packet);
+
+    FontAtlas _font;
+    MeshStore _meshes;
+    TextureStore _textures;
+    GLuint _fontTexture = 0;
+    ShaderProgram _meshProgram;
+    ShaderProgram _pointProgram;
+    ShaderProgram _quadProgram;
+    struct {
+        GLint viewProjection, texture, toLight, lightColor, ambient;
+    } _meshUniforms{};
+    struct {
+        GLint view, projection;
+    } _pointUniforms{};
+    struct {
+        GLint toClip, image, font;
+    } _quadUniforms{};
+    StreamBuffer _instances;
+    StreamBuffer _points;
+    StreamBuffer _quads;
+    GLuint _corners = 0;
+    GLuint _pointArray = 0;
+    GLuint _quadArray = 0;
+
+    // Scratch kept between frames so a steady scene allocates nothing.
+    std::vector<engine::ParticlePoint> _particlePoints;
+    QuadBuilder _quadBuilder;
+    struct UiRange {
+        uint32_t canvas = 0;
+        engine::TextureId texture = engine::NoTexture;
+        bool hasImage = false;  // text alone draws with any image bound
+        GLint first = 0;
+        GLsizei count = 0;
+    };
+    std::vector<UiRange> _uiRanges;
+    GLsizei _worldTextVertices = 0;
+
+    int _width = 0;
+    int _height = 0;
+    FrameStats _stats;
+};
+
+}  // namespace backend

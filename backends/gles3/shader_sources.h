@@ -1,0 +1,129 @@
+#pragma once
+// The renderer's GLSL ES 3.00 programs; WebGL 2 compiles them as they are.
+
+namespace backend::shaders {
+
+// Attribute locations, as the sources below fix them.
+enum MeshAttribute : unsigned { MeshPosition = 0, MeshNormal = 1, MeshUv = 2, MeshModel = 3, MeshColor = 7 };
+enum PointAttribute : unsigned { PointCorner = 0, PointCenter = 1, PointSize = 2, PointColor = 3 };
+enum QuadAttribute : unsigned { QuadPosition = 0, QuadUv = 2, QuadColor = 3, QuadLocal = 4, QuadParams = 5 };
+
+// Lit meshes, one instance per model matrix and colour.
+inline constexpr const char* kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(#version 300 es
+precision highp float;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 outColor;
+void main() {
+    vec4 color = vColor * texture(uTexture, vUv);
+    float lambert = max(dot(normalize(vNormal), uToLight), 0.0);
+    outColor = vec4(color.rgb * (uAmbient + uLightColor * lambert), color.a);
+}
+)";
+
+// Particles as round camera-facing quads, one instance per particle.
+inline constexpr const char* kPointVertex = R"(#version 300 es
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec3 aCenter;
+layout(location = 2) in float aSize;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uView;
+uniform mat4 uProjection;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vCorner = aCorner;
+    vColor = aColor;
+    vec4 center = uView * vec4(aCenter, 1.0);
+    gl_Position = uProjection * (center + vec4(aCorner * aSize * 0.5, 0.0, 0.0));
+}
+)";
+
+inline constexpr const char* kPointFragment = R"(#version 300 es
+precision highp float;
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 outColor;
+void main() {
+    float r = length(vCorner);
+    if (r > 1.0) discard;
+    outColor = vec4(vColor.rgb, vColor.a * clamp((1.0 - r) / max(fwidth(r), 1e-4), 0.0, 1.0));
+}
+)";
+
+// Text and UI quads, pre-transformed into the space uToClip maps. aParams.x: 0 an image,
+// 1 a glyph of the distance-field font, 2 an image filled radially to aParams.y.
+inline constexpr const char* kQuadVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec2 aLocal;
+layout(location = 5) in vec2 aParams;
+uniform mat4 uToClip;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vLocal;
+out vec2 vParams;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vLocal = aLocal;
+    vParams = aParams;
+    gl_Position = uToClip * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kQuadFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vLocal;
+in vec2 vParams;
+uniform sampler2D uImage;
+uniform sampler2D uFont;
+out vec4 outColor;
+const float kTau = 6.28318530718;
+void main() {
+    if (vParams.x > 0.5 && vParams.x < 1.5) {
+        float d = texture(uFont, vUv).r;
+        float w = max(fwidth(d) * 0.7, 1e-3);
+        outColor = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - w, 0.5 + w, d));
+        return;
+    }
+    if (vParams.x > 1.5) {
+        // Clockwise from the bottom, as a radial fill runs.
+        vec2 p = vLocal - 0.5;
+        if (mod(atan(-p.x, -p.y), kTau) > vParams.y * kTau) discard;
+    }
+    outColor = vColor * texture(uImage, vUv);
+}
+)";
+
+}  // namespace backend::shaders

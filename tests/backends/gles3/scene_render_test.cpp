@@ -1,0 +1,171 @@
+// The 3D part of a frame: meshes where the camera projects them, lighting, blending, instanced
+// batches, particles, 3D labels and the cameras' viewports.
+
+#include <functional>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "render_fixture.h"
+
+namespace gles3_tests {
+namespace {
+
+engine::Matrix4 Place(engine::Vector3 position, float scale = 1.0f) {
+    return glm::scale(glm::translate(engine::Matrix4(1.0f), position), engine::Vector3(scale));
+}
+
+TEST_F(RenderTest, CubeShowsItsColourWhereTheCameraProjectsIt) {
+    const engine::MeshId cube = device.CreateMesh(Cube());
+    // Right of the centre: the camera looks along +z, so world +x is screen right.
+    AddBatch(cube, {1, 0, 0, 1}, 1, [](uint32_t) { return Place({1.5f, 0, 0}); });
+    Draw();
+    const float distance = 5.0f;
+    const float halfWidth = std::tan(glm::radians(30.0f)) * distance * float(kWidth) / kHeight;
+    const int x = static_cast<int>((0.5f + 1.5f / (2 * halfWidth)) * kWidth);
+    EXPECT_TRUE(Near(At(x, kHeight / 2), {255, 0, 0})) << At(x, kHeight / 2).g;
+    EXPECT_TRUE(Near(At(kWidth / 2 - 100, kHeight / 2), {255, 255, 255}));  // the background
+}
+
+TEST_F(RenderTest, DirectionalLightShadesByFacingAndAmbientFillsTheRest) {
+    packet.ambient = {0.2f, 0.2f, 0.2f, 1};
+    // Shining along +z: onto the face turned to the camera.
+    packet.lights.push_back({engine::PacketLight::Kind::Directional, {}, {0, 0, 1}, {1, 1, 1, 1}, 0.5f, 0});
+    AddBatch(device.CreateMesh(Square()), {1, 1, 1, 1}, 1, [](uint32_t) { return Place({0, 0, 0}); });
+    Draw();
+    EXPECT_TRUE(Near(At(kWidth / 2, kHeight / 2), {179, 179, 179})) << At(kWidth / 2, kHeight / 2).r;
+}
+
+TEST_F(RenderTest, TransparentPanelBlendsOverWhatLiesBehind) {
+    const engine::MeshId square = device.CreateMesh(Square());
+    AddBatch(square, {0, 0, 1, 0.5f}, 1, [](uint32_t) { return Place({0, 0, 0}, 2.0f); }, true);
+    Draw();
+    EXPECT_TRUE(Near(At(kWidth / 2, kHeight / 2), {128, 128, 255})) << At(kWidth / 2, kHeight / 2).r;
+}
+
+TEST_F(RenderTest, OneDrawCallPerBatchHoweverManyInstances) {
+    const engine::MeshId cube = device.CreateMesh(Cube());
+    for (uint32_t count : {100u, 10000u}) {
+        packet.instances.clear();
+        packet.batches.clear();
+        // A grid of small cubes across the view; the last one sits at the centre.
+        AddBatch(cube, {0, 0.5f, 0, 1}, count, [count](uint32_t i) {
+            const float side = std::ceil(std::sqrt(float(count)));
+            const float u = i + 1 == count ? 0.5f : std::fmod(float(i), side) / side;
+            const float v = i + 1 == count ? 0.5f : std::floor(float(i) / side) / side;
+            return Place({(u - 0.5f) * 4, (v - 0.5f) * 6, 0}, 0.02f);
+        });
+        Draw();
+        EXPECT_EQ(device.Stats().drawCalls, 1) << count;
+        EXPECT_EQ(device.Stats().instances, int(count));
+        EXPECT_TRUE(Near(At(kWidth / 2, kHeight / 2), {0, 128, 0})) << count;
+    }
+}
+
+TEST_F(RenderTest, ParticleBodiesDrawTheirSampledPoints) {
+    engine::PacketParticleBody body;
+    body.localToWorld = Place({0, 0, 0});
+    body.looping = false;
+    body.burst = 200;
+    body.emissionRate = 0;
+    body.radius = 0.3f;
+    body.size = 0.15f;
+    body.lifetime = 10;
+    body.age = 0.1f;
+    body.color = {0.1f, 0.1f, 0.1f, 1};
+    packet.particles.push_back(body);
+    Draw();
+    EXPECT_GT(device.Stats().particles, 150);
+    EXPECT_EQ(device.Stats().drawCalls, 1);
+    const int dark = Count(kWidth / 2 - 60, kHeight / 2 - 60, kWidth / 2 + 60, kHeight / 2 + 60,
+                           [](Rgba c) { return c.r < 60; });
+    EXPECT_GT(dark, 1000);
+    EXPECT_EQ(Count(0, 0, 100, 100, [](Rgba c) { return c.r < 250; }), 0);
+}
+
+TEST_F(RenderTest, WorldTextIsInkedAroundItsPlaceFacingTheCamera) {
+    engine::PacketWorldText label;
+    label.localToWorld = Place({0, 1, 0});
+    label.text = packet.AddText("12K");
+    label.fontSize = 0.8f;
+    label.color = {0, 0, 0, 1};
+    packet.worldTexts.push_back(label);
+    Draw();
+    // 1 world unit up at 5 units away.
+    const int y = kHeight / 2 + static_cast<int>(1.0f / (2 * std::tan(glm::radians(30.0f)) * 5.0f) * kHeight);
+    const auto ink = [](Rgba c) { return c.r < 128; };
+    EXPECT_GT(Count(kWidth / 2 - 80, y - 40, kWidth / 2 + 80, y + 40, ink), 500);
+    EXPECT_EQ(Count(0, 0, kWidth, y - 60, ink), 0);
+    // Reads left to right: "1" inks less than "K".
+    EXPECT_LT(Count(kWidth / 2 - 80, y - 40, kWidth / 2 - 30, y + 40, ink),
+              Count(kWidth / 2 + 30, y - 40, kWidth / 2 + 80, y + 40, ink));
+}
+
+TEST_F(RenderTest, CamerasDrawInOrderIntoTheirViewports) {
+    const engine::MeshId cube = device.CreateMesh(Cube());
+    AddBatch(cube, {1, 0, 0, 1}, 1, [](uint32_t) { return Place({0, 0, 0}); });
+    engine::PacketCamera overlay = packet.cameras[0];
+    overlay.viewport = {float(kWidth) / 2, 0, float(kWidth) / 2, float(kHeight)};
+    overlay.background = {0, 0, 1, 1};
+    packet.cameras.push_back(overlay);
+    engine::PacketCamera depthOnly = packet.cameras[0];
+    depthOnly.clearColor = false;
+    depthOnly.viewport = {0, 0, float(kWidth) / 2, float(kHeight) / 2};
+    packet.cameras.push_back(depthOnly);
+    Draw();
+    EXPECT_TRUE(Near(At(10, kHeight - 10), {255, 255, 255}));
+    EXPECT_TRUE(Near(At(kWidth - 10, kHeight - 10), {0, 0, 255}));
+    // The right camera shows the cube at its own centre.
+    EXPECT_TRUE(Near(At(kWidth * 3 / 4, kHeight / 2), {255, 0, 0}));
+    // Drawn over the first camera's picture without clearing it.
+    EXPECT_TRUE(Near(At(10, 10), {255, 255, 255}));
+    EXPECT_TRUE(Near(At(kWidth / 4, kHeight / 4), {255, 0, 0}));
+}
+
+TEST_F(RenderTest, UploadsThatDoNotFitNameTheResourceAndTheField) {
+    engine::MeshData badNormals = Cube();
+    badNormals.normals.pop_back();
+    engine::MeshData badIndex = Square();
+    badIndex.indices[4] = 9;
+    engine::MeshData partTriangle = Square();
+    partTriangle.indices.pop_back();
+    const struct {
+        engine::MeshData mesh;
+        std::string message;
+    } cases[] = {
+        {badNormals, "mesh 'test cube': normals has 23 entries for 24 positions"},
+        {badIndex, "mesh 'test square': indices[4] is 9, past the 4 positions"},
+        {partTriangle, "mesh 'test square': indices has 5 entries, not whole triangles"},
+    };
+    for (const auto& c : cases) {
+        try {
+            device.CreateMesh(c.mesh);
+            ADD_FAILURE() << c.message;
+        } catch (const std::invalid_argument& error) {
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+        }
+    }
+    engine::ImageData shortImage{"sky.png", 2, 2, std::vector<uint8_t>(15)};
+    EXPECT_THROW(device.CreateTexture(shortImage), std::invalid_argument);
+}
+
+TEST_F(RenderTest, PacketThatNamesWhatTheDeviceLacksIsRefusedBeforeDrawing) {
+    AddBatch(device.CreateMesh(Cube()), {1, 0, 0, 1}, 2, [](uint32_t) { return Place({0, 0, 0}); });
+    const struct {
+        const char* what;
+        std::function<void(engine::FramePacket&)> spoil;
+    } cases[] = {
+        {"mesh", [](engine::FramePacket& p) { p.batches[0].mesh = 42; }},
+        {"texture", [](engine::FramePacket& p) { p.batches[0].texture = 7; }},
+        {"instances", [](engine::FramePacket& p) { p.instances.pop_back(); }},
+    };
+    for (const auto& c : cases) {
+        engine::FramePacket bad = packet;
+        c.spoil(bad);
+        EXPECT_THROW(device.Submit(bad), std::out_of_range) << c.what;
+    }
+    // The device still draws the next good packet.
+    Draw();
+    EXPECT_TRUE(Near(At(kWidth / 2, kHeight / 2), {255, 0, 0}));
+}
+
+}  // namespace
+}  // namespace gles3_tests
