@@ -7,7 +7,9 @@
 
 #include "app/input_script.h"
 #include "app/registration.h"
+#include "app/saved_data.h"
 #include "app/script_player.h"
+#include "backends/openal/openal_audio_device.h"
 #include "engine/runtime/runtime.h"
 
 namespace midges_app {
@@ -63,14 +65,18 @@ void RunFrames(engine::Runtime& runtime, const HeadlessOptions& options, FrameDr
 
 int RunHeadless(const HeadlessOptions& options) {
     RegisterAllTypes();
+    std::optional<engine::DiskDataStore> data = SavedData(options.dataDirectory, std::cerr);
+    if (!data) return 1;
     engine::RuntimeOptions runtimeOptions;
     if (!options.assetDirectory.empty()) runtimeOptions.assetDirectory = options.assetDirectory;
-    runtimeOptions.dataDirectory = options.dataDirectory;
+    runtimeOptions.dataStore = &*data;
     runtimeOptions.seed = options.seed;
     runtimeOptions.trace = options.trace;
     runtimeOptions.consoleLog = options.trace != &std::cout && !options.autoplay;
     std::optional<ProblemsToConsole> problems;
     if (options.autoplay && options.trace != &std::cout) problems.emplace();
+    const std::unique_ptr<engine::AudioDevice> output = options.sound ? engine::OpenAudioOutput() : nullptr;
+    runtimeOptions.audio = output.get();
     engine::Runtime runtime(runtimeOptions);
     engine::Trace::Emit("run_started",
                         {{"seed", options.seed},

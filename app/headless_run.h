@@ -20,11 +20,15 @@ struct HeadlessOptions {
     std::string scene = "InitScene";
     float frameTime = 1.0f / 60.0f;
     std::filesystem::path assetDirectory;
+    // Empty: the XDG data directory named after the game.
     std::filesystem::path dataDirectory;
     std::ostream* trace = nullptr;
     // At most one of the two.
     std::filesystem::path inputScript;
     std::optional<AttemptsOptions> autoplay;
+    // Play the sounds on the machine's audio output (OpenAL); else the silent device keeps
+    // their timing.
+    bool sound = false;
 };
 
 // Returns the process exit status: 0, 1 for a failed run, 2 for bad input (a scene that

@@ -4,10 +4,11 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "app/headless_run.h"
-#include "engine/runtime/runtime.h"
-#include "framework/data/progress_commands.h"
+#include "app/progress_commands.h"
+#include "app/saved_data.h"
 
 namespace {
 
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
     app.add_option("--frame-time", options.frameTime, "Seconds per frame of a headless run")
         ->check(CLI::Range(0.0001, 1.0));
     app.add_option("--assets", assets, "Folder of the game's data files")->check(CLI::ExistingDirectory);
+    app.add_flag("--sound", options.sound,
+                 "Play the sounds on the audio output (headless runs are silent otherwise)");
     std::string dataDirectory;
     app.add_option("--data-dir", dataDirectory, "Folder of the player's saved progress");
 
@@ -80,13 +83,10 @@ int main(int argc, char** argv) {
     }
 
     if (progress || resetProgress) {
-        engine::RuntimeOptions runtimeOptions;
-        runtimeOptions.dataDirectory = dataDirectory;
-        if (!assets.empty()) runtimeOptions.assetDirectory = assets;
-        runtimeOptions.consoleLog = false;
-        engine::Runtime runtime(runtimeOptions);
-        return resetProgress ? tarnel::ResetProgress(runtime, std::cout)
-                             : tarnel::PrintProgress(runtime, std::cout);
+        std::optional<engine::DiskDataStore> data = midges_app::SavedData(dataDirectory, std::cerr);
+        if (!data) return 1;
+        return resetProgress ? midges_app::ResetProgress(*data, std::cout, std::cerr)
+                             : midges_app::PrintProgress(*data, std::cout, std::cerr);
     }
     if (!headless) std::cerr << "midges: no window yet; running headless\n";
     options.frames = autoplay && framesOption->count() == 0 ? std::nullopt : std::optional<int>(frames);

@@ -1,6 +1,8 @@
 #include "game/game_types.h"
 
 #include "engine/scene/component_store.h"
+#include "game/audio/game_sounds.h"
+#include "game/audio/sound_toggle.h"
 #include "game/blocks/group_of_blocks.h"
 #include "game/blocks/wood.h"
 #include "game/camera/camera_controller.h"
@@ -27,6 +29,8 @@ void RegisterGameTypes() {
     engine::ComponentTypes::Of<WinScreen>();
     engine::ComponentTypes::Of<LoseScreen>();
     engine::ComponentTypes::Of<ProgressBar>();
+    engine::ComponentTypes::Of<GameSounds>();
+    engine::ComponentTypes::Of<SoundToggle>();
 }
 
 }  // namespace midges

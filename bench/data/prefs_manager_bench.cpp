@@ -12,6 +12,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/platform/disk_data_store.h"
 #include "engine/runtime/runtime.h"
 #include "framework/data/default_prefs_manager.h"
 
@@ -42,9 +43,10 @@ void BM_DefaultPrefsManagerSetFloatVersusMapInsert(benchmark::State& state) {
     constexpr std::array Keys{tarnel::PrefsKey::MasterVolume, tarnel::PrefsKey::MusicVolume,
                               tarnel::PrefsKey::LevelIndex, tarnel::PrefsKey::LevelCounter};
     const BenchDirectory dir;
+    engine::DiskDataStore data(dir.Path() / "data");
     engine::RuntimeOptions options;
     options.assetDirectory = dir.Path() / "assets";
-    options.dataDirectory = dir.Path() / "data";
+    options.dataStore = &data;
     options.consoleLog = false;
     engine::Runtime runtime(options);
     tarnel::DefaultPrefsManager prefs(nullptr);

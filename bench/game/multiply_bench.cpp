@@ -13,6 +13,7 @@
 #include "analytics/analytics_types.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/colliders.h"
+#include "engine/platform/disk_data_store.h"
 #include "engine/render/render_types.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/component_store.h"
@@ -71,9 +72,10 @@ void BM_MultipleGateAgainstDirectInstantiate(benchmark::State& state) {
     engine::RegisterPhysicsTypes();
     engine::ComponentTypes::Of<tarnel::InputController>();
     const std::filesystem::path assets = WriteAssets();
+    engine::DiskDataStore data(assets / "data");
     engine::RuntimeOptions options;
     options.assetDirectory = assets;
-    options.dataDirectory = assets / "data";
+    options.dataStore = &data;
     options.consoleLog = false;
     engine::Runtime runtime(options);
     engine::World& world = runtime.GetWorld();

@@ -16,6 +16,7 @@
 #include "analytics/analytics_types.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/colliders.h"
+#include "engine/platform/disk_data_store.h"
 #include "engine/render/render_types.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/component_store.h"
@@ -52,7 +53,7 @@ public:
         engine::RuntimeOptions options;
         options.seed = 1;
         options.consoleLog = false;
-        options.dataDirectory = _data;
+        options.dataStore = &_dataStore;
         _runtime = std::make_unique<engine::Runtime>(options);
         _runtime->GetScenes().LoadNow("InitScene");
         for (int i = 0; i < 600 && !WaitingForTap(); ++i) _runtime->Frame(kFrameTime);
@@ -115,6 +116,7 @@ private:
     }
 
     std::filesystem::path _data;
+    engine::DiskDataStore _dataStore{_data};
     std::unique_ptr<engine::Runtime> _runtime;
 };
 

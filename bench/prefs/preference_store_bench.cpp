@@ -1,6 +1,9 @@
 // The preference store against its baselines, each ratio measured in one run:
 // - a write from the frame thread against an std::unordered_map assign of the same key and value;
-// - a committed batch of 100 writes against 100 single-row commits (WAL, synchronous=FULL).
+// - a committed batch of 100 writes against 100 single-row commits (WAL, synchronous=FULL);
+// - a win's two writes committed durably on the frame thread (what the game does before it
+//   announces a win) against the same writes left to the writer thread; frame_share is the
+//   durable commit's part of a 60 Hz frame.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -14,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/platform/disk_data_store.h"
 #include "engine/prefs/preference_store.h"
 
 namespace {
@@ -65,7 +69,8 @@ void FrameWrite(benchmark::State& state, Value (*valueOf)(int)) {
     constexpr int Block = 1024;
     constexpr int KeyMask = 63;
     const BenchDirectory dir;
-    engine::PreferenceStore store(dir.Path() / "prefs.db");
+    engine::DiskDataStore data(dir.Path());
+    engine::PreferenceStore store(data);
     std::unordered_map<std::string, Value> map;
     const std::vector<std::string> keys = Keys(KeyMask + 1);
     const auto write = [&store](const std::string& key, const Value& value) {
@@ -144,7 +149,8 @@ private:
 void BM_CommittedBatchVersusSingleRowCommits(benchmark::State& state) {
     constexpr int Writes = 100;
     const BenchDirectory dir;
-    engine::PreferenceStore store(dir.Path() / "prefs.db");
+    engine::DiskDataStore data(dir.Path());
+    engine::PreferenceStore store(data);
     SingleRowCommits baseline(dir.Path() / "baseline.db");
     const std::vector<std::string> keys = Keys(Writes);
     double storeNs = 0;
@@ -165,10 +171,39 @@ void BM_CommittedBatchVersusSingleRowCommits(benchmark::State& state) {
     ReportRatio(state, storeNs / batches / 1e6, baselineNs / batches / 1e6, "ms");
 }
 
+void BM_DurableWinCommitVersusBatchedWrites(benchmark::State& state) {
+    const BenchDirectory dir;
+    engine::DiskDataStore data(dir.Path());
+    engine::PreferenceStore store(data);
+    // Entries of a player who has played a while, so that the commit is not of an empty file.
+    for (const std::string& key : Keys(40)) store.SetString(key, StringValue(1));
+    store.Save();
+    double durableNs = 0;
+    double batchedNs = 0;
+    int n = 0;
+    for (auto _ : state) {
+        ++n;
+        auto start = Clock::now();
+        store.SetInt("LevelIndex", n % 12);
+        store.SetInt("LevelCounter", n);
+        if (!store.Save()) throw std::runtime_error("the durable commit failed");
+        durableNs += Nanoseconds(Clock::now() - start);
+
+        start = Clock::now();
+        store.SetInt("LevelIndex", n % 12);
+        store.SetInt("LevelCounter", n);
+        batchedNs += Nanoseconds(Clock::now() - start);
+    }
+    const double wins = static_cast<double>(state.iterations());
+    ReportRatio(state, durableNs / wins / 1e3, batchedNs / wins / 1e3, "us");
+    state.counters["frame_share"] = durableNs / wins / (1e9 / 60.0);
+}
+
 }  // namespace
 
 BENCHMARK(BM_SetIntVersusMapAssign);
 BENCHMARK(BM_SetStringVersusMapAssign);
 BENCHMARK(BM_CommittedBatchVersusSingleRowCommits)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_DurableWinCommitVersusBatchedWrites)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 BENCHMARK_MAIN();

@@ -7,15 +7,30 @@
 namespace engine {
 namespace {
 
-// Lines may come from the preference store's writer thread as well as the frame thread.
-std::mutex& SinkLock() {
-    static std::mutex lock;
-    return lock;
-}
-
 std::vector<LogSink*>& Sinks() {
     static std::vector<LogSink*> sinks;
     return sinks;
+}
+
+thread_local bool t_isWorker = false;
+
+struct WorkerQueue {
+    std::mutex lock;
+    std::vector<LogLine> lines;
+};
+
+WorkerQueue& Queue() {
+    static WorkerQueue queue;
+    return queue;
+}
+
+void WriteToSinks(LogLevel level, std::string_view text) {
+    auto& sinks = Sinks();
+    if (sinks.empty()) {
+        if (level != LogLevel::Info) ConsoleSink().Write(level, text);
+        return;
+    }
+    for (LogSink* sink : sinks) sink->Write(level, text);
 }
 
 }  // namespace
@@ -51,29 +66,35 @@ bool CapturingSink::Contains(std::string_view fragment) const {
                        [&](const LogLine& l) { return l.text.find(fragment) != std::string::npos; });
 }
 
+Log::WorkerThread::WorkerThread() { t_isWorker = true; }
+
+Log::WorkerThread::~WorkerThread() { t_isWorker = false; }
+
 void Log::Write(LogLevel level, std::string_view text) {
-    const std::scoped_lock lock(SinkLock());
-    auto& sinks = Sinks();
-    if (sinks.empty()) {
-        if (level != LogLevel::Info) ConsoleSink().Write(level, text);
+    if (t_isWorker) {
+        WorkerQueue& queue = Queue();
+        const std::scoped_lock lock(queue.lock);
+        queue.lines.push_back({level, std::string(text)});
         return;
     }
-    for (LogSink* sink : sinks) sink->Write(level, text);
+    WriteToSinks(level, text);
 }
 
-void Log::AddSink(LogSink* sink) {
-    const std::scoped_lock lock(SinkLock());
-    Sinks().push_back(sink);
+void Log::WriteQueued() {
+    std::vector<LogLine> lines;
+    {
+        WorkerQueue& queue = Queue();
+        const std::scoped_lock lock(queue.lock);
+        if (queue.lines.empty()) return;
+        lines.swap(queue.lines);
+    }
+    for (const LogLine& line : lines) WriteToSinks(line.level, line.text);
 }
 
-void Log::RemoveSink(LogSink* sink) {
-    const std::scoped_lock lock(SinkLock());
-    std::erase(Sinks(), sink);
-}
+void Log::AddSink(LogSink* sink) { Sinks().push_back(sink); }
 
-void Log::RemoveAllSinks() {
-    const std::scoped_lock lock(SinkLock());
-    Sinks().clear();
-}
+void Log::RemoveSink(LogSink* sink) { std::erase(Sinks(), sink); }
+
+void Log::RemoveAllSinks() { Sinks().clear(); }
 
 }  // namespace engine

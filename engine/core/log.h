@@ -49,8 +49,21 @@ private:
 
 // The process-wide log. The runtime installs its sinks; with no sink attached the
 // console receives warnings and errors so nothing is lost silently.
+//
+// Sinks, and the streams they write to, belong to the main thread. A line written on a worker
+// thread (one that holds a WorkerThread) waits in a queue until the main thread calls
+// WriteQueued: the runtime does at the start of each frame and when it is torn down.
 class Log {
 public:
+    // Marks the calling thread as a worker for the object's lifetime.
+    class WorkerThread {
+    public:
+        WorkerThread();
+        ~WorkerThread();
+        WorkerThread(const WorkerThread&) = delete;
+        WorkerThread& operator=(const WorkerThread&) = delete;
+    };
+
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }
@@ -69,6 +82,8 @@ public:
     }
 
     static void Write(LogLevel level, std::string_view text);
+    // Writes the queued lines of worker threads to the sinks, in the order they were queued.
+    static void WriteQueued();
 
     static void AddSink(LogSink* sink);
     static void RemoveSink(LogSink* sink);

@@ -3,11 +3,15 @@
 #include <fmt/chrono.h>
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cctype>
 #include <ctime>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <string_view>
+#include <system_error>
 
 #include "engine/core/log.h"
 
@@ -23,21 +27,12 @@ struct DatabaseError : std::runtime_error {
     int code;
 };
 
-// Faults of the file itself, which moving it aside cures. Anything else (busy, disk full, out of
-// memory, I/O errors) is not the file's fault, and moving it aside would hide the player's progress for
-// nothing.
+// The file's own faults, which moving it aside cures. SQLITE_NOTADB also stands for a database
+// whose tables are not the store's. Anything else (permissions, busy, disk full, I/O errors) is not
+// the file's fault, and moving it aside would hide the player's progress for nothing.
 bool IsDamage(int code) {
-    switch (code & 0xff) {
-        case SQLITE_CORRUPT:
-        case SQLITE_NOTADB:
-        case SQLITE_FORMAT:
-        case SQLITE_CANTOPEN:
-        case SQLITE_MISMATCH:
-        case SQLITE_ERROR:  // our constant SQL fails only on a foreign `prefs` table
-            return true;
-        default:
-            return false;
-    }
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
 bool Exists(const fs::path& path) {
@@ -49,6 +44,40 @@ constexpr std::string_view SideFileSuffixes[] = {"-wal", "-shm"};
 
 fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
     return fs::path(file.string() + std::string(suffix));
+}
+
+bool HasContent(const fs::path& path) {
+    std::error_code error;
+    const auto size = fs::file_size(path, error);
+    return !error && size > 0;
+}
+
+bool CanWrite(const fs::path& path) {
+    return ::access(path.c_str(), W_OK) == 0;
+}
+
+// Why nothing can be written, as access(2) sees it for this user (root too, on a read-only file
+// system); empty when the file and its folder can be written.
+std::string WhyReadOnly(const fs::path& file) {
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    if (!CanWrite(folder)) return "its folder cannot be written";
+    if (Exists(file) && !CanWrite(file)) return "the file cannot be written";
+    return "";
+}
+
+// The file as a URI, so that read-only opening can be asked for: "immutable" reads the database
+// file alone, without the -shm file that a folder we cannot write would refuse.
+std::string ReadOnlyUri(const fs::path& file, bool immutable) {
+    std::error_code ignored;
+    std::string uri = "file:";
+    for (const unsigned char c : fs::absolute(file, ignored).string()) {
+        if (std::isalnum(c) != 0 || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += fmt::format("%{:02X}", c);
+        }
+    }
+    return uri + (immutable ? "?immutable=1" : "?mode=ro");
 }
 
 bool ExistsWithSideFiles(const fs::path& file) {
@@ -112,6 +141,24 @@ void MoveAsideSideFilesThatAreNotFiles(const fs::path& file) {
     }
 }
 
+// A directory (or another thing) in the file's place is not a damaged database: it stays.
+void RefuseWhatIsNotAFile(const fs::path& file) {
+    std::error_code ignored;
+    const fs::file_status status = fs::status(file, ignored);
+    if (!fs::exists(status) || fs::is_regular_file(status)) return;
+    throw std::runtime_error(fmt::format("PREFS: [{}] cannot be opened: it is {}, not a file; left where it is",
+                                         file.string(), fs::is_directory(status) ? "a directory" : "no regular file"));
+}
+
+struct Column {
+    std::string_view name;
+    std::string_view type;
+    int notNull;
+    int primaryKey;
+};
+
+constexpr Column StoreColumns[] = {{"key", "TEXT", 1, 1}, {"type", "INTEGER", 1, 0}, {"value", "", 0, 0}};
+
 PreferenceValue ReadValue(sqlite3_stmt* row) {
     const int storage = sqlite3_column_type(row, 2);
     switch (static_cast<StoredType>(sqlite3_column_int(row, 1))) {
@@ -156,66 +203,108 @@ void PreferenceDatabase::FinalizeStatement::operator()(sqlite3_stmt* statement) 
 
 PreferenceDatabase::PreferenceDatabase(const fs::path& file, std::chrono::milliseconds busyTimeout,
                                        std::vector<PreferenceChange>& loaded)
-    : _file(file) {
+    : _file(file), _busyTimeout(busyTimeout) {
     CreateDataDirectory(file.parent_path());
     MoveAsideSideFilesThatAreNotFiles(file);
+    RefuseWhatIsNotAFile(file);
+    _readOnlyBecause = WhyReadOnly(file);
+    if (!_readOnlyBecause.empty() && !Exists(file)) {
+        throw std::runtime_error(
+            fmt::format("PREFS: [{}] cannot be created: {}", file.string(), _readOnlyBecause));
+    }
+    const Mode mode = _readOnlyBecause.empty() ? Mode::ReadWrite : Mode::ReadOnly;
     try {
-        Open(busyTimeout, loaded);
+        Open(mode, loaded);
         return;
     } catch (const DatabaseError& error) {
-        // Without a file there is nothing damaged: the directory refuses us, and moving aside won't help.
-        if (!IsDamage(error.code) || !Exists(file)) {
-            throw std::runtime_error(
-                fmt::format("PREFS: [{}] cannot be opened: {}", file.string(), error.what()));
+        // A read-only folder could not take the damaged file aside, nor a new database.
+        if (!IsDamage(error.code) || mode == Mode::ReadOnly) {
+            throw std::runtime_error(fmt::format("PREFS: [{}] cannot be opened: {}; left where it is",
+                                                 file.string(), error.what()));
         }
-        _replace.reset();
-        _delete.reset();
-        _deleteAll.reset();
-        _connection.reset();
-        loaded.clear();
-        const fs::path aside = MoveAsideWithSideFiles(file);
-        Log::Error("PREFS: [{}] cannot be read ({}); moved aside to {}, starting empty", file.string(),
-                   error.what(), aside.string());
-    }
-    try {
-        Open(busyTimeout, loaded);
-    } catch (const DatabaseError& error) {
-        throw std::runtime_error(
-            fmt::format("PREFS: [{}] cannot create a new database: {}", file.string(), error.what()));
+        RecoverFrom(error.what(), loaded);
     }
 }
 
 PreferenceDatabase::~PreferenceDatabase() = default;
 
-void PreferenceDatabase::Open(std::chrono::milliseconds busyTimeout, std::vector<PreferenceChange>& loaded) {
+void PreferenceDatabase::RecoverFrom(const std::string& damage, std::vector<PreferenceChange>& loaded) {
+    Close();
+    loaded.clear();
+    // What opening made or rewrote holds nothing of the player's: the -shm file is an index of the
+    // -wal file, rebuilt from it, and an empty -wal file has nothing to replay.
+    const fs::path wal = WithSuffix(_file, "-wal");
+    const bool hadWal = HasContent(wal);
     std::error_code ignored;
-    const fs::file_status status = fs::status(_file, ignored);
-    if (fs::exists(status) && !fs::is_regular_file(status)) {
-        throw DatabaseError(SQLITE_CANTOPEN, "not a regular file");
+    fs::remove(WithSuffix(_file, "-shm"), ignored);
+    if (!hadWal) fs::remove(wal, ignored);
+    const fs::path aside = MoveAsideWithSideFiles(_file);
+    if (hadWal && OpenWithoutWal(aside, loaded)) {
+        Log::Error("PREFS: [{}] cannot be read with its -wal file ({}); moved both aside to {}, going on with "
+                   "the database alone",
+                   _file.string(), damage, aside.string());
+        return;
     }
+    Log::Error("PREFS: [{}] cannot be read ({}); moved aside to {}, starting empty", _file.string(), damage,
+               aside.string());
+    try {
+        Open(Mode::ReadWrite, loaded);
+    } catch (const DatabaseError& error) {
+        throw std::runtime_error(
+            fmt::format("PREFS: [{}] cannot create a new database: {}", _file.string(), error.what()));
+    }
+}
+
+bool PreferenceDatabase::OpenWithoutWal(const fs::path& aside, std::vector<PreferenceChange>& loaded) {
+    std::error_code error;
+    if (!fs::copy_file(aside, _file, error)) return false;
+    try {
+        Open(Mode::ReadWrite, loaded);
+        return true;
+    } catch (const DatabaseError&) {
+        Close();
+        loaded.clear();
+        // Only the copy and what opening it made: the originals are aside.
+        fs::remove(_file, error);
+        for (std::string_view suffix : SideFileSuffixes) fs::remove(WithSuffix(_file, suffix), error);
+        return false;
+    }
+}
+
+void PreferenceDatabase::Close() {
+    _replace.reset();
+    _delete.reset();
+    _deleteAll.reset();
+    _connection.reset();
+}
+
+void PreferenceDatabase::Open(Mode mode, std::vector<PreferenceChange>& loaded) {
     sqlite3* connection = nullptr;
     const int opened =
-        sqlite3_open_v2(_file.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        mode == Mode::ReadWrite
+            ? sqlite3_open_v2(_file.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+            : sqlite3_open_v2(ReadOnlyUri(_file, !HasContent(WithSuffix(_file, "-wal"))).c_str(), &connection,
+                              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     _connection.reset(connection);  // even a failed open allocates a connection to close
-    if (opened != SQLITE_OK) {
-        throw DatabaseError(opened, sqlite3_errstr(opened));
-    }
-    sqlite3_busy_timeout(connection, static_cast<int>(busyTimeout.count()));
+    if (opened != SQLITE_OK) Throw(opened);
+    sqlite3_extended_result_codes(connection, 1);
+    // Until the file has proved to be ours, closing must not checkpoint: a -wal file of another
+    // database would be written into it, and the files set aside would no longer be as found.
+    sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(connection, static_cast<int>(_busyTimeout.count()));
 
     // Read before writing anything, so that a file which is not ours is moved aside untouched.
     if (QueryText("PRAGMA quick_check") != "ok") {
         throw DatabaseError(SQLITE_CORRUPT, "failed its integrity check");
     }
-    if (QueryText("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'") == "1") {
-        Load(loaded);
-    }
+    if (!CheckSchema()) Load(loaded);
+    if (mode == Mode::ReadOnly) return;
 
     if (QueryText("PRAGMA journal_mode = WAL") != "wal") {
         throw DatabaseError(SQLITE_IOERR, "cannot use write-ahead logging here");
     }
     // FULL rather than NORMAL: with WAL, NORMAL survives a killed process but a power cut may undo
-    // the last commits, and those can be the progress the player just made. FULL syncs every commit;
-    // the cost is one fsync per batch on the writer thread, never on a frame.
+    // the last commits, and those can be the progress the player just made. FULL syncs every commit.
     Execute("PRAGMA synchronous = FULL");
     Execute(
         "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
@@ -223,6 +312,43 @@ void PreferenceDatabase::Open(std::chrono::milliseconds busyTimeout, std::vector
     _replace = Prepare("REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)");
     _delete = Prepare("DELETE FROM prefs WHERE key = ?1");
     _deleteAll = Prepare("DELETE FROM prefs");
+    sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+}
+
+bool PreferenceDatabase::CheckSchema() const {
+    Statement objects = Prepare("SELECT type, name FROM sqlite_schema");
+    int result;
+    bool empty = true;
+    while ((result = sqlite3_step(objects.get())) == SQLITE_ROW) {
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(objects.get(), 0));
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(objects.get(), 1));
+        if (std::string_view(type != nullptr ? type : "") != "table" ||
+            std::string_view(name != nullptr ? name : "") != "prefs") {
+            throw DatabaseError(SQLITE_NOTADB, fmt::format("holds the {} '{}', which is not the store's",
+                                                           type != nullptr ? type : "", name != nullptr ? name : ""));
+        }
+        empty = false;
+    }
+    if (result != SQLITE_DONE) Throw(result);
+    if (empty) return true;
+
+    Statement columns = Prepare("PRAGMA table_info(prefs)");
+    std::size_t count = 0;
+    while ((result = sqlite3_step(columns.get())) == SQLITE_ROW) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 1));
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 2));
+        const bool matches = count < std::size(StoreColumns) && name != nullptr && type != nullptr &&
+                             name == StoreColumns[count].name && type == StoreColumns[count].type &&
+                             sqlite3_column_int(columns.get(), 3) == StoreColumns[count].notNull &&
+                             sqlite3_column_int(columns.get(), 5) == StoreColumns[count].primaryKey;
+        if (!matches) break;
+        ++count;
+    }
+    if (result != SQLITE_ROW && result != SQLITE_DONE) Throw(result);
+    if (result == SQLITE_ROW || count != std::size(StoreColumns)) {
+        throw DatabaseError(SQLITE_NOTADB, "its table 'prefs' has other columns than the store's");
+    }
+    return false;
 }
 
 void PreferenceDatabase::Load(std::vector<PreferenceChange>& loaded) {
@@ -239,9 +365,7 @@ void PreferenceDatabase::Load(std::vector<PreferenceChange>& loaded) {
         }
         loaded.push_back({std::move(key), std::move(value)});
     }
-    if (result != SQLITE_DONE) {
-        throw DatabaseError(result, sqlite3_errmsg(_connection.get()));
-    }
+    if (result != SQLITE_DONE) Throw(result);
 }
 
 void PreferenceDatabase::Commit(const PreferenceBatch& batch) {
@@ -283,9 +407,7 @@ PreferenceDatabase::Statement PreferenceDatabase::Prepare(const char* sql) const
     sqlite3_stmt* statement = nullptr;
     const int result = sqlite3_prepare_v2(_connection.get(), sql, -1, &statement, nullptr);
     Statement owned(statement);
-    if (result != SQLITE_OK) {
-        throw DatabaseError(result, sqlite3_errmsg(_connection.get()));
-    }
+    if (result != SQLITE_OK) Throw(result);
     return owned;
 }
 
@@ -304,15 +426,26 @@ void PreferenceDatabase::Execute(const char* sql) const {
 void PreferenceDatabase::Step(sqlite3_stmt* statement, int expected) const {
     const int result = sqlite3_step(statement);
     if (result != expected) {
-        const std::string message = sqlite3_errmsg(_connection.get());
         sqlite3_reset(statement);
-        throw DatabaseError(result == SQLITE_ROW || result == SQLITE_DONE ? SQLITE_MISMATCH : result,
-                            message);
+        if (result == SQLITE_ROW || result == SQLITE_DONE) {
+            throw DatabaseError(SQLITE_MISMATCH, "a statement of the store gave no result where it should");
+        }
+        Throw(result);
     }
     if (expected == SQLITE_DONE) {
         sqlite3_reset(statement);
         sqlite3_clear_bindings(statement);
     }
+}
+
+// The message names the operating system's error too: "unable to open database file" alone does
+// not say that it was a permission.
+void PreferenceDatabase::Throw(int resultCode) const {
+    sqlite3* connection = _connection.get();
+    std::string text = connection != nullptr ? sqlite3_errmsg(connection) : sqlite3_errstr(resultCode);
+    const int system = connection != nullptr ? sqlite3_system_errno(connection) : 0;
+    if (system != 0) text += fmt::format(" ({})", std::system_category().message(system));
+    throw DatabaseError(resultCode, text);
 }
 
 }  // namespace engine

@@ -3,10 +3,10 @@
 #include <fmt/format.h>
 
 #include <condition_variable>
-#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -16,9 +16,10 @@
 
 namespace engine {
 
-// Memory is the truth for reads. A change marks its entry dirty; the writer (or Save) takes the dirty
-// entries under the lock and commits them as one transaction outside it. A deleted key stays as an
-// empty entry until its delete has been taken for commit.
+// Memory is the truth for reads. A change marks its entry dirty; the writer (or Save, or the end of a
+// frame) takes the dirty entries under the lock and commits them as one transaction outside it. A
+// deleted key stays as an empty entry until its delete has been taken for commit. A store that
+// cannot save marks nothing.
 struct PreferenceStore::State {
     struct Entry {
         PreferenceValue value;
@@ -44,13 +45,14 @@ struct PreferenceStore::State {
 
     using Entries = std::unordered_map<std::string, Entry, KeyHash, KeyEqual>;
 
-    State(const std::filesystem::path& path, Options storeOptions) : file(path), options(storeOptions) {}
+    State(DataStore* dataStore, Options storeOptions) : data(dataStore), options(storeOptions) {}
 
+    bool Saves() const { return access == PreferenceAccess::ReadWrite; }
     bool HasPending() const { return clearPending || !dirty.empty(); }
 
     // Returns true when this is the first pending change, so the writer must be woken.
     bool MarkDirty(Entries::value_type& node) {
-        if (node.second.dirty) return false;
+        if (node.second.dirty || !Saves()) return false;
         const bool first = !HasPending();
         node.second.dirty = true;
         dirty.push_back(&node);
@@ -106,6 +108,7 @@ struct PreferenceStore::State {
             if (found != entries.end() && !std::holds_alternative<std::monostate>(found->second.value)) {
                 found->second.value = std::monostate{};
                 first = MarkDirty(*found);
+                if (!Saves()) entries.erase(found);
             }
         }
         if (first) wake.notify_one();
@@ -115,24 +118,28 @@ struct PreferenceStore::State {
         bool first = false;
         {
             std::lock_guard lock(mutex);
-            first = !HasPending();
+            first = Saves() && !HasPending();
             entries.clear();
             dirty.clear();
-            clearPending = true;
+            clearPending = Saves();
         }
         if (first) wake.notify_one();
     }
 
-    void Commit() {
+    // True when nothing is left pending.
+    bool Commit() {
+        if (!Saves()) return false;
         std::lock_guard commitLock(commitMutex);
         PreferenceBatch batch;
         {
             std::lock_guard lock(mutex);
             batch = TakePending();
         }
-        if (batch.Empty()) return;
+        if (batch.Empty()) return true;
         try {
             database->Commit(batch);
+            data->Flush();
+            return true;
         } catch (const std::runtime_error& error) {
             Log::Error("{}; the changes stay pending", error.what());
             {
@@ -140,6 +147,7 @@ struct PreferenceStore::State {
                 Requeue(batch);
             }
             wake.notify_one();
+            return false;
         }
     }
 
@@ -154,6 +162,7 @@ struct PreferenceStore::State {
     }
 
     void RunWriter() {
+        const Log::WorkerThread worker;
         std::unique_lock lock(mutex);
         while (true) {
             wake.wait(lock, [&] { return stopping || HasPending(); });
@@ -166,6 +175,7 @@ struct PreferenceStore::State {
     }
 
     void StopWriter() {
+        if (!writer.joinable()) return;
         {
             std::lock_guard lock(mutex);
             stopping = true;
@@ -174,8 +184,11 @@ struct PreferenceStore::State {
         writer.join();
     }
 
-    const std::filesystem::path file;
+    DataStore* const data;
     const Options options;
+    std::filesystem::path file;
+    PreferenceAccess access = PreferenceAccess::None;
+    std::string problem;
     std::function<void(const PreferenceWrite&)> listener;
 
     // Lock order: commitMutex, then mutex. mutex is never held across disk work.
@@ -193,28 +206,36 @@ struct PreferenceStore::State {
     std::thread writer;
 };
 
-std::filesystem::path DefaultDataDirectory() {
-    // The XDG rules say a relative XDG_DATA_HOME is to be ignored.
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome != nullptr && std::filesystem::path(dataHome).is_absolute()) {
-        return std::filesystem::path(dataHome) / "midges";
+PreferenceStore::PreferenceStore(DataStore& data, Options options)
+    : _state(std::make_unique<State>(&data, options)) {
+    State& state = *_state;
+    std::vector<PreferenceChange> loaded;
+    try {
+        state.file = data.DataDirectory() / PreferenceFileName;
+        state.database = std::make_unique<PreferenceDatabase>(state.file, options.busyTimeout, loaded);
+    } catch (const std::runtime_error& error) {
+        state.problem = error.what();
+        Log::Error("{}; nothing will be saved", state.problem);
+        return;
     }
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || *home == '\0') {
-        throw std::runtime_error(
-            "PREFS: neither XDG_DATA_HOME nor HOME is set, so there is no data directory");
+    for (PreferenceChange& entry : loaded) {
+        state.entries.insert_or_assign(std::move(entry.key), State::Entry{std::move(entry.value)});
     }
-    return std::filesystem::path(home) / ".local" / "share" / "midges";
+    if (!state.database->ReadOnlyBecause().empty()) {
+        state.access = PreferenceAccess::ReadOnly;
+        state.problem =
+            fmt::format("PREFS: [{}] is read-only: {}", state.file.string(), state.database->ReadOnlyBecause());
+        Log::Warning("{}; the stored entries are read, nothing will be saved", state.problem);
+        return;
+    }
+    state.access = PreferenceAccess::ReadWrite;
+    if (data.Policy() == CommitPolicy::WriterThread) {
+        state.writer = std::thread([&state] { state.RunWriter(); });
+    }
 }
 
-PreferenceStore::PreferenceStore(const std::filesystem::path& file, Options options)
-    : _state(std::make_unique<State>(file, options)) {
-    std::vector<PreferenceChange> loaded;
-    _state->database = std::make_unique<PreferenceDatabase>(file, options.busyTimeout, loaded);
-    for (PreferenceChange& entry : loaded) {
-        _state->entries.insert_or_assign(std::move(entry.key), State::Entry{std::move(entry.value)});
-    }
-    _state->writer = std::thread([state = _state.get()] { state->RunWriter(); });
+PreferenceStore::PreferenceStore() : _state(std::make_unique<State>(nullptr, Options{})) {
+    _state->problem = "PREFS: no data store; the entries are kept in memory only";
 }
 
 PreferenceStore::~PreferenceStore() {
@@ -273,8 +294,20 @@ void PreferenceStore::DeleteAll() {
     if (_state->listener) _state->listener({{}, PreferenceWriteKind::DeleteAll, std::nullopt, {}});
 }
 
-void PreferenceStore::Save() {
-    _state->Commit();
+bool PreferenceStore::Save() {
+    return _state->Commit();
+}
+
+void PreferenceStore::CommitAtEndOfFrame() {
+    if (_state->data != nullptr && _state->data->Policy() == CommitPolicy::EndOfFrame) _state->Commit();
+}
+
+PreferenceAccess PreferenceStore::Access() const {
+    return _state->access;
+}
+
+const std::string& PreferenceStore::AccessProblem() const {
+    return _state->problem;
 }
 
 void PreferenceStore::SetWriteListener(std::function<void(const PreferenceWrite&)> listener) {

@@ -1,7 +1,10 @@
 #pragma once
 // The player's persistent preferences: typed entries under text keys, read from memory and written
-// to an SQLite database in the background, so no frame waits for the disk. A process killed at any
-// moment leaves every entry at its old or its new value; a damaged file is moved aside, never lost.
+// to an SQLite database in the data store's folder, on a writer thread or at the end of a frame as
+// the data store's commit policy says, so no frame waits for the disk unless it asks to (Save). A
+// process killed at any moment leaves every entry at its old or its new value; a damaged file is
+// moved aside, never lost. A file that cannot be written is read and left alone; one that cannot
+// be opened at all is left alone too, and the store keeps its entries in memory only.
 
 #include <chrono>
 #include <cstdint>
@@ -12,15 +15,20 @@
 #include <string>
 #include <string_view>
 
-namespace engine {
+#include "engine/platform/data_store.h"
 
-// $XDG_DATA_HOME/midges, else $HOME/.local/share/midges. Created by the store that opens in it.
-std::filesystem::path DefaultDataDirectory();
+namespace engine {
 
 // The store's file name inside the data directory.
 inline constexpr std::string_view PreferenceFileName = "prefs.db";
 
 enum class PreferenceType { Int, Float, String };
+
+enum class PreferenceAccess {
+    ReadWrite,
+    ReadOnly,  // the stored entries were read; changes stay in memory
+    None,      // nothing could be read; changes stay in memory
+};
 
 enum class PreferenceWriteKind { Set, Delete, DeleteAll };
 
@@ -44,11 +52,13 @@ public:
         std::chrono::milliseconds busyTimeout{2000};
     };
 
-    // Opens (or creates) the database at `file`, creating its directories, and loads every entry.
-    // A damaged file is logged, moved aside and replaced by an empty store. Throws
-    // std::runtime_error naming the path only when nothing could be saved at all.
-    explicit PreferenceStore(const std::filesystem::path& file) : PreferenceStore(file, Options{}) {}
-    PreferenceStore(const std::filesystem::path& file, Options options);
+    // Opens (or creates) the database in the data store's folder, creating the folder, and loads
+    // every entry. A damaged file is logged, moved aside and replaced. Access less than ReadWrite
+    // is logged once, here, with the reason. `data` must outlive the store.
+    explicit PreferenceStore(DataStore& data) : PreferenceStore(data, Options{}) {}
+    PreferenceStore(DataStore& data, Options options);
+    // Keeps the entries in memory only, with no data store: Access() is None.
+    PreferenceStore();
     // Commits what is pending.
     ~PreferenceStore();
 
@@ -69,14 +79,24 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Commits every pending change now and waits for the disk. A failed commit is logged and the
-    // changes stay pending for the next attempt.
-    void Save();
+    // Commits every pending change now, on the calling thread, and waits until it lasts (the disk,
+    // then the data store's Flush). False when it did not: a failed commit is logged and the
+    // changes stay pending for the next attempt; a store that cannot save has logged why at opening.
+    bool Save();
+
+    // Under the end-of-frame policy, commits what is pending (the runtime calls it at the end of
+    // every frame); under the writer-thread policy the writer does that, and this does nothing.
+    void CommitAtEndOfFrame();
+
+    PreferenceAccess Access() const;
+    // Why Access() is not ReadWrite, naming the file; empty when it is.
+    const std::string& AccessProblem() const;
 
     // Called synchronously, on the calling thread, by every Set, DeleteKey and DeleteAll. Set it from
     // the thread that writes, before writing.
     void SetWriteListener(std::function<void(const PreferenceWrite&)> listener);
 
+    // Empty for a store in memory only.
     const std::filesystem::path& File() const;
 
 private:

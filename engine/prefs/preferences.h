@@ -20,7 +20,8 @@ public:
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
-    static void Save();
+    // Commits now and waits until the changes last; false when they did not (logged).
+    static bool Save();
 };
 
 }  // namespace engine

@@ -18,6 +18,6 @@ std::string Preferences::GetString(std::string_view key, std::string_view defaul
 bool Preferences::HasKey(std::string_view key) { return Store().HasKey(key); }
 void Preferences::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
 void Preferences::DeleteAll() { Store().DeleteAll(); }
-void Preferences::Save() { Runtime::Current().SavePreferences(); }
+bool Preferences::Save() { return Runtime::Current().SavePreferences(); }
 
 }  // namespace engine

@@ -7,6 +7,12 @@
 namespace engine {
 namespace {
 
+AudioDevice& AudioDeviceOf(const RuntimeOptions& options, std::unique_ptr<SilentAudioDevice>& silent) {
+    if (options.audio != nullptr) return *options.audio;
+    silent = std::make_unique<SilentAudioDevice>();
+    return *silent;
+}
+
 std::vector<void (*)()>& TeardownList() {
     static std::vector<void (*)()> list;
     return list;
@@ -21,10 +27,12 @@ std::filesystem::path DefaultAssetDirectory() {
 
 Runtime::Runtime(RuntimeOptions options)
     : _random(options.seed),
+      _audio(AudioDeviceOf(options, _silentAudio), options.assetDirectory),
       _routineStopper(_routines),
       _assets(_world, options.assetDirectory),
       _scenes(_world, _assets),
-      _dataDirectory(options.dataDirectory.empty() ? DefaultDataDirectory() : options.dataDirectory),
+      _dataStore(options.dataStore),
+      _dataDirectory(_dataStore != nullptr ? _dataStore->DataDirectory() : std::filesystem::path()),
       _traceLog(_trace, _clock),
       _consoleLog(options.consoleLog) {
     if (s_current != nullptr) throw std::logic_error("Runtime: only one runtime may exist at a time");
@@ -37,6 +45,7 @@ Runtime::Runtime(RuntimeOptions options)
 
 Runtime::~Runtime() {
     _preferences.reset();
+    Log::WriteQueued();
     for (void (*reset)() : TeardownList()) reset();
     Log::RemoveSink(&_console);
     Log::RemoveSink(&_traceLog);
@@ -54,8 +63,10 @@ void Runtime::AtTeardown(void (*reset)()) {
 
 void Runtime::Frame(float unscaledDeltaTime) {
     _clock.BeginFrame(unscaledDeltaTime);
+    Log::WriteQueued();
     _world.SetTime(_clock.Time());
     _routines.BeginFrame(_clock.Time(), _clock.UnscaledTime());
+    _audio.Advance(unscaledDeltaTime);
     _input.BeginFrame();
     _clicks.Step(_input);
     _world.RunStarts();
@@ -71,12 +82,14 @@ void Runtime::Frame(float unscaledDeltaTime) {
     _routines.ResumeEndOfFramePhase();
     _world.FlushDestroyed();
     _scenes.EndOfFrame();
+    if (_preferences) _preferences->CommitAtEndOfFrame();
     TraceFrame();
 }
 
 PreferenceStore& Runtime::GetPreferences() {
     if (!_preferences) {
-        _preferences = std::make_unique<PreferenceStore>(_dataDirectory / PreferenceFileName);
+        _preferences = _dataStore != nullptr ? std::make_unique<PreferenceStore>(*_dataStore)
+                                             : std::make_unique<PreferenceStore>();
         // Formatting every write for a trace nobody reads would cost more than the write itself.
         if (_trace.Enabled()) {
             _preferences->SetWriteListener([this](const PreferenceWrite& write) { TracePreferenceWrite(write); });
@@ -85,8 +98,8 @@ PreferenceStore& Runtime::GetPreferences() {
     return *_preferences;
 }
 
-void Runtime::SavePreferences() {
-    if (_preferences) _preferences->Save();
+bool Runtime::SavePreferences() {
+    return !_preferences || _preferences->Save();
 }
 
 void Runtime::TracePreferenceWrite(const PreferenceWrite& write) {

@@ -15,7 +15,9 @@
 //   6. LateUpdate
 //   7. rendering (window only)
 //   8. routines waiting for the end of the frame
-//   9. deferred destruction, then a requested scene load
+//   9. deferred destruction, then a requested scene load; under the end-of-frame commit policy,
+//      the preference commit
+// Before step 1, the log lines that worker threads queued since the last frame are written.
 
 #include <cstdint>
 #include <filesystem>
@@ -25,11 +27,15 @@
 #include <vector>
 
 #include "engine/assets/assets.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/physics/physics_system.h"
+#include "engine/platform/headless/silent_audio_device.h"
+#include "engine/platform/audio_device.h"
+#include "engine/platform/data_store.h"
 #include "engine/routines/routines.h"
 #include "engine/runtime/trace.h"
 #include "engine/scene/scene_system.h"
@@ -48,8 +54,11 @@ struct RuntimeOptions {
     uint64_t seed = 0;
     std::ostream* trace = nullptr;
     bool consoleLog = true;
-    // Where the player's preferences live; empty means DefaultDataDirectory().
-    std::filesystem::path dataDirectory;
+    // Where the player's preferences live and how they are committed; it must outlive the
+    // runtime. Without one, preferences are kept in memory only.
+    DataStore* dataStore = nullptr;
+    // The host's sound output (it outlives the runtime); none: the silent device.
+    AudioDevice* audio = nullptr;
 };
 
 class Runtime {
@@ -78,11 +87,14 @@ public:
     Routines& GetRoutines() { return _routines; }
     Tweens& GetTweens() { return _tweens; }
     PhysicsSystem& GetPhysics() { return _physics; }
-    // The player's preference store, opened on first use in the data directory.
+    AudioSystem& GetAudio() { return _audio; }
+    // The player's preference store, opened on first use in the data store.
     PreferenceStore& GetPreferences();
+    // The data store's folder; empty without a data store.
     const std::filesystem::path& DataDirectory() const { return _dataDirectory; }
-    // Commits pending preference writes now (quit, background, scene change).
-    void SavePreferences();
+    // Commits pending preference writes now and waits until they last (quit, background, scene
+    // change, a result the player must not lose). False when they did not.
+    bool SavePreferences();
 
     // Runs one frame that lasted `unscaledDeltaTime` seconds of real time.
     void Frame(float unscaledDeltaTime);
@@ -129,10 +141,14 @@ private:
     Routines _routines;
     Tweens _tweens;
     PhysicsSystem _physics;
+    // Before the world: its sources stop their voices as it goes.
+    std::unique_ptr<SilentAudioDevice> _silentAudio;
+    AudioSystem _audio;
     World _world;
     RoutineStopper _routineStopper;
     Assets _assets;
     SceneSystem _scenes;
+    DataStore* _dataStore;
     std::filesystem::path _dataDirectory;
     std::unique_ptr<PreferenceStore> _preferences;
     PointerClicks _clicks;

@@ -1,7 +1,13 @@
 #include "framework/boot/framework_types.h"
 
+#include "engine/audio/audio_types.h"
 #include "engine/scene/component_store.h"
 #include "engine/scene/type_registry.h"
+#include "framework/audio/audio_button.h"
+#include "framework/audio/audio_group_manager.h"
+#include "framework/audio/audio_settings_manager.h"
+#include "framework/audio/audio_stream.h"
+#include "framework/audio/audio_stream_manager.h"
 #include "framework/boot/initializer.h"
 #include "framework/boot/service_initializer.h"
 #include "framework/boot/tarnel_settings.h"
@@ -29,6 +35,12 @@ void RegisterFrameworkTypes() {
     engine::ComponentTypes::Of<Pool>();
     engine::ComponentTypes::Of<PoolableElement>();
     engine::ComponentTypes::Of<PoolsManager>();
+    engine::RegisterAudioTypes();
+    engine::ComponentTypes::Of<AudioGroupManager>();
+    engine::ComponentTypes::Of<AudioSettingsManager>();
+    engine::ComponentTypes::Of<AudioStreamManager>();
+    engine::ComponentTypes::Of<AudioStream>();
+    engine::ComponentTypes::Of<AudioButton>();
     RegisterDataTypes();
     engine::Types::Of<TarnelSettings>();
     engine::Types::Of<EditorPrefsKey>();

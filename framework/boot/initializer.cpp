@@ -7,6 +7,9 @@
 #include "engine/core/log.h"
 #include "engine/routines/waits.h"
 #include "engine/runtime/runtime.h"
+#include "framework/audio/audio_group_manager.h"
+#include "framework/audio/audio_settings_manager.h"
+#include "framework/audio/audio_stream_manager.h"
 #include "framework/data/data_manager.h"
 #include "framework/input/input_controller.h"
 #include "framework/json/json_manager.h"
@@ -32,13 +35,15 @@ void Initializer::Awake() {
 }
 
 // Each service finishes its own set-up inside AddComponent, so it may use every service above it.
-// The three audio services take their places after the scene manager, the network monitor and the
-// haptics front end theirs after the hub, as they are built.
+// The network monitor and the haptics front end take their places after the hub as they are built.
 void Initializer::CreateServices(const TarnelSettings& settings) {
     CreateService<TimeManager>();
     CreateService<JsonManager>();
     CreateService<DataManager>();
     CreateService<SceneManager>();
+    CreateService<AudioGroupManager>();
+    CreateService<AudioSettingsManager>();
+    CreateService<AudioStreamManager>();
     if (settings.inputManagerEnabled) CreateService<InputController>();
     if (settings.loopHelpersEnabled) CreateService<LoopHelpers>();
 }

@@ -17,9 +17,6 @@ namespace {
 
 using engine::Preferences;
 
-constexpr std::string_view CheckSuffix = "_encryption_check";
-constexpr std::string_view IndexSuffix = "_used_key";
-
 std::string Entry(std::string_view key, std::string_view suffix) {
     std::string name(key);
     name += suffix;
@@ -98,8 +95,8 @@ bool EncryptedPrefs::HasKey(PrefsKey prefsKey) const {
 void EncryptedPrefs::DeleteKey(PrefsKey prefsKey) {
     const KeyText key(prefsKey);
     Preferences::DeleteKey(key);
-    Preferences::DeleteKey(Entry(key, CheckSuffix));
-    Preferences::DeleteKey(Entry(key, IndexSuffix));
+    Preferences::DeleteKey(Entry(key, EncryptedPrefs::kCheckSuffix));
+    Preferences::DeleteKey(Entry(key, EncryptedPrefs::kUsedKeySuffix));
 }
 
 void EncryptedPrefs::Clear() {
@@ -139,16 +136,16 @@ std::string EncryptedPrefs::Digest(std::string_view type, std::size_t keyIndex,
 
 void EncryptedPrefs::SaveEncryption(std::string_view key, std::string_view type, std::string_view value) {
     const int32_t index = engine::Random::Range(0, static_cast<int32_t>(_settings.keys.size()));
-    Preferences::SetString(Entry(key, CheckSuffix), Digest(type, static_cast<std::size_t>(index), value));
-    Preferences::SetInt(Entry(key, IndexSuffix), index);
+    Preferences::SetString(Entry(key, EncryptedPrefs::kCheckSuffix), Digest(type, static_cast<std::size_t>(index), value));
+    Preferences::SetInt(Entry(key, EncryptedPrefs::kUsedKeySuffix), index);
 }
 
 bool EncryptedPrefs::CheckEncryption(std::string_view key, std::string_view type,
                                      std::string_view value) const {
-    const int32_t index = Preferences::GetInt(Entry(key, IndexSuffix), 0);
+    const int32_t index = Preferences::GetInt(Entry(key, EncryptedPrefs::kUsedKeySuffix), 0);
     if (index < 0 || static_cast<std::size_t>(index) >= _settings.keys.size()) return false;
     const std::string expected = Digest(type, static_cast<std::size_t>(index), value);
-    const std::string checkEntry = Entry(key, CheckSuffix);
+    const std::string checkEntry = Entry(key, EncryptedPrefs::kCheckSuffix);
     if (!Preferences::HasKey(checkEntry)) return false;
     const std::string stored = Preferences::GetString(checkEntry);
     return stored.size() == expected.size() &&

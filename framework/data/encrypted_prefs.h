@@ -21,6 +21,10 @@ namespace tarnel {
 
 class EncryptedPrefs final : public IPrefsManager {
 public:
+    // A key's check entries are named by its text followed by these.
+    static constexpr std::string_view kCheckSuffix = "_encryption_check";
+    static constexpr std::string_view kUsedKeySuffix = "_used_key";
+
     // Reads the check settings of the current runtime; touches no stored value.
     explicit EncryptedPrefs(IJsonConverter* jsonConverter);
 

@@ -8,6 +8,7 @@
 #include "engine/runtime/trace.h"
 #include "engine/scene/transform.h"
 #include "engine/tween/shortcuts.h"
+#include "game/audio/game_sounds.h"
 #include "game/flow/game_controller.h"
 #include "game/swarm/midges.h"
 #include "game/swarm/midges_controller.h"
@@ -128,6 +129,7 @@ void Wood::OnTriggerEnter(engine::Collider& other) {
 }
 
 void Wood::StartCrumbling(const std::shared_ptr<Contact>& contact) {
+    GameSounds::Play(GameSound::Crumble);
     _dots = engine::TweenFloat(0.0f, kDotsAmount, kDotsSeconds, [this](float value) {
                 ChangeDotsOnTexture(value);
             }).SetTarget(engine::Ref<engine::Object>(this));

@@ -7,6 +7,8 @@
 #include "engine/runtime/trace.h"
 #include "engine/scene/scene_system.h"
 #include "engine/scene/world.h"
+#include "game/audio/game_sounds.h"
+#include "game/flow/progress_keys.h"
 #include "game/flow/ui_controller.h"
 #include "game/swarm/midges_controller.h"
 
@@ -133,12 +135,16 @@ void GameController::EnterGameOver() {
     _attemptEnded = true;
     const int32_t level = LevelCounter() + 1;
     _uIController->ActivePanel(false, UIPanels::GamePanel);
+    GameSounds::Play(_isWin ? GameSound::Win : GameSound::Lose);
     if (_isWin) {
-        _uIController->ActivePanel(true, UIPanels::WinPanel);
-        _analyticsManager->SendLevelCompleteEvent(level);
+        // Committed and on disk before the panel, the analytics event or anyone watching the
+        // state can announce the win: a process killed after that must not replay the level.
         SetLevelIndex(LevelIndex() + 1);
         SetLevelCounter(LevelCounter() + 1);
         if (LevelIndex() >= LevelCount()) SetLevelIndex(0);
+        engine::Preferences::Save();
+        _uIController->ActivePanel(true, UIPanels::WinPanel);
+        _analyticsManager->SendLevelCompleteEvent(level);
     } else {
         _analyticsManager->SendLevelFailEvent(level);
         _uIController->ActivePanel(true, UIPanels::LosePanel);

@@ -1,8 +1,8 @@
 #pragma once
 // One attempt at one level: builds the level template at the stored level index, waits for
 // the first tap, fills the HUD's progress bar during play and, when the attempt ends, shows
-// the win or lose panel, reports the result to analytics and, on a win, advances the stored
-// level. Every attempt is one load of the scene "Game"; gameplay components reach each other
+// the win or lose panel and reports the result to analytics; a win first advances the stored
+// level and commits it durably, so that no announced win can be lost. Every attempt is one load of the scene "Game"; gameplay components reach each other
 // through GameController::Instance().
 
 #include <cstdint>
@@ -22,8 +22,6 @@ class UIController;
 
 class GameController final : public engine::Component {
 public:
-    static constexpr const char* kLevelIndexKey = "LevelIndex";
-    static constexpr const char* kLevelCounterKey = "LevelCounter";
     static constexpr const char* kSceneName = "Game";
 
     static void Describe(engine::TypeBuilder<GameController>& type);

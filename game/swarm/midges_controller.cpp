@@ -12,7 +12,11 @@
 #include "engine/scene/world.h"
 #include "engine/time/clock.h"
 #include "engine/tween/shortcuts.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui.h"
 #include "framework/input/input_controller.h"
+#include "game/audio/game_sounds.h"
+#include "game/audio/sound_toggle.h"
 #include "game/blocks/wood.h"
 #include "game/flow/game_controller.h"
 #include "game/swarm/midges.h"
@@ -80,7 +84,8 @@ void MidgesController::OnMouseHoldEvent(const tarnel::IMouseData& mouseData) {
 void MidgesController::Update() {
     GameController* game = GameController::Instance();
     if (game == nullptr) return;
-    if (game->GameState() == GameState::TapToStart && engine::Input::GetMouseButtonDown(0)) {
+    if (game->GameState() == GameState::TapToStart && engine::Input::GetMouseButtonDown(0) &&
+        !PressIsOnAToggle()) {
         game->SetGameState(GameState::GamePlay);
         _isMouseInut = true;
     }
@@ -93,6 +98,11 @@ void MidgesController::Update() {
     const engine::Vector3 p = point.Position();
     _cameraFollowPoint->SetPosition({0.0f, p.y, p.z});
     MouseInput();
+}
+
+bool MidgesController::PressIsOnAToggle() {
+    const engine::Button* button = engine::UI::ButtonAt(engine::Input::MousePosition());
+    return button != nullptr && button->GetComponent<SoundToggle>() != nullptr;
 }
 
 void MidgesController::MouseInput() {
@@ -127,6 +137,9 @@ void MidgesController::Multy(MultyType multyType, int count) {
     _isInMulty = true;
     CollectActiveMidges();
     const int from = _midgeCounter;
+    GameSounds::Play(multyType == MultyType::Plus || multyType == MultyType::Multiple
+                         ? GameSound::GateGrow
+                         : GameSound::GateShrink);
     switch (multyType) {
         case MultyType::Plus:
             if (count >= 1 && _collected.empty()) {
@@ -298,6 +311,7 @@ void MidgesController::EatAt(int index, const engine::Ref<Wood>& wood) {
     Wood* block = wood.Get();
     if (block == nullptr) return;
     block->SetText();
+    GameSounds::Play(GameSound::Bite);
     if (engine::Trace::Enabled()) {
         engine::Trace::Emit("block_bite", {{"block", block->GetObject().Name()},
                                            {"index", index},

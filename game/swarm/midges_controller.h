@@ -67,6 +67,8 @@ public:
 private:
     void OnMouseHoldEvent(const tarnel::IMouseData& mouseData);
     void MouseInput();
+    // A press on a start-screen toggle is the toggle's, not the tap that starts play.
+    static bool PressIsOnAToggle();
     void SetCounterTextAnimation(int from, int to);
     void MidgeListUpdate();
 

@@ -33,15 +33,17 @@ RuntimeTest::~RuntimeTest() {
     engine::Log::RemoveSink(&log);
 }
 
-void RuntimeTest::Restart(uint64_t seed) {
+void RuntimeTest::Restart(uint64_t seed, engine::CommitPolicy policy, engine::AudioDevice* audio) {
     _runtime.reset();
     engine::Log::RemoveSink(&log);
+    _dataStore = engine::DiskDataStore(_data.Path(), policy);
     engine::RuntimeOptions options;
     options.assetDirectory = _assets.Path();
-    options.dataDirectory = _data.Path();
+    options.dataStore = &_dataStore;
     options.seed = seed;
     options.consoleLog = false;
     options.trace = &_trace;
+    options.audio = audio;
     _runtime = std::make_unique<engine::Runtime>(options);
     engine::Log::AddSink(&log);
 }

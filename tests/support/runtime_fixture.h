@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine/core/log.h"
+#include "engine/platform/disk_data_store.h"
 #include "engine/runtime/runtime.h"
 
 namespace testing_support {
@@ -40,8 +41,11 @@ protected:
     void Frames(int count = 1) { _runtime->RunFrames(count); }
     // Writes assets/<relative> for this test's runtime.
     void WriteAsset(std::string_view relative, std::string_view text) { _assets.Write(relative, text); }
-    // Starts over with a fresh runtime (same asset folder, e.g. to change the seed).
-    void Restart(uint64_t seed = 0);
+    // Starts over with a fresh runtime (same asset and data folders, e.g. to change the seed, the
+    // preference commit policy, or to play on another audio device than the silent one; the
+    // device must outlive the runtime).
+    void Restart(uint64_t seed = 0, engine::CommitPolicy policy = engine::CommitPolicy::WriterThread,
+                 engine::AudioDevice* audio = nullptr);
     std::string TraceText() const { return _trace.str(); }
     const std::filesystem::path& DataDirectory() const { return _data.Path(); }
 
@@ -50,6 +54,7 @@ protected:
 private:
     TempDir _assets;
     TempDir _data;
+    engine::DiskDataStore _dataStore{_data.Path()};
     std::ostringstream _trace;
     std::unique_ptr<engine::Runtime> _runtime;
 };

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
+#include "engine/platform/disk_data_store.h"
+#include "engine/prefs/preference_store.h"
 #include "support/runtime_fixture.h"
 
 namespace {
@@ -85,6 +90,58 @@ TEST(Cli, AutoplayWithTheTraceOnStandardOutputPrintsItsAttemptLinesOnStandardErr
     const Outcome report = Midges(arguments, "2>&1 >/dev/null");
     EXPECT_EQ(report.out.rfind("attempt 1: level ", 0), 0u) << report.out;
     EXPECT_EQ(std::count(report.out.begin(), report.out.end(), '\n'), 1) << report.out;
+}
+
+TEST(Cli, ProgressCommandsOnAStoreThatCannotBeOpenedGetOneLineAndStatusOne) {
+    const testing_support::TempDir data;
+    data.Write("blocker", "a file where the data directory should be");
+    for (const char* command : {"--progress", "--reset-progress"}) {
+        const Outcome run = Midges(std::string(command) + " --data-dir " + (data.Path() / "blocker" / "midges").string());
+        EXPECT_EQ(run.status, 1) << command;
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << command << ": " << run.out;
+        EXPECT_EQ(run.out.rfind("midges: PREFS: [", 0), 0u) << run.out;
+    }
+}
+
+// The game, killed by the operating system the moment its attempt line announces a win, must have
+// stored that win: the next run must not replay the level.
+TEST(Cli, AGameKilledRightAfterItAnnouncedAWinHasStoredIt) {
+    constexpr int Kills = 5;
+    for (int kill = 0; kill < Kills; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        const testing_support::TempDir data;
+        int channel[2];
+        ASSERT_EQ(::pipe(channel), 0);
+        const pid_t child = ::fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            ::dup2(channel[1], STDOUT_FILENO);
+            ::close(channel[0]);
+            ::close(channel[1]);
+            ::execl(MIDGES_BINARY, MIDGES_BINARY, "--headless", "--autoplay", "--attempts", "3", "--seed",
+                    std::to_string(kill + 1).c_str(), "--data-dir", data.Path().c_str(), nullptr);
+            ::_exit(127);
+        }
+        ::close(channel[1]);
+        FILE* lines = ::fdopen(channel[0], "r");
+        std::array<char, 4096> line{};
+        int wonLevel = 0;
+        while (wonLevel == 0 && std::fgets(line.data(), line.size(), lines) != nullptr) {
+            if (std::strstr(line.data(), ", won,") != nullptr) {
+                ::kill(child, SIGKILL);
+                ASSERT_EQ(std::sscanf(line.data(), "attempt %*d: level %d", &wonLevel), 1) << line.data();
+            }
+        }
+        std::fclose(lines);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_NE(wonLevel, 0) << "no attempt was won";
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended before it was killed";
+
+        engine::DiskDataStore disk(data.Path());
+        const engine::PreferenceStore store(disk);
+        EXPECT_GE(store.GetInt("LevelCounter"), wonLevel) << "the announced win of level " << wonLevel << " was lost";
+    }
 }
 
 }  // namespace

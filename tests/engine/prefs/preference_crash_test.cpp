@@ -37,11 +37,11 @@ void PrintTo(CommitPath path, std::ostream* out) {
 }
 
 // Runs in a forked child until it is killed: batch n sets every key to n, then "batch" to n.
-[[noreturn]] void WriteBatchesForever(const std::filesystem::path& file, CommitPath path) {
+[[noreturn]] void WriteBatchesForever(DataStore& data, CommitPath path) {
     try {
         // With Save after each batch the writer thread must stay out of the way, or it could commit
         // half a batch; on the other path it is the only one committing.
-        PreferenceStore store(file, {.commitDelay = path == CommitPath::SaveEachBatch ? 1h : 1ms});
+        PreferenceStore store(data, {.commitDelay = path == CommitPath::SaveEachBatch ? 1h : 1ms});
         int32_t n = store.GetInt(Key(0));
         while (true) {
             ++n;
@@ -87,7 +87,7 @@ TEST_P(KilledWriterTest, KilledAtAnyMomentLeavesAWholeCommit) {
     for (int kill = 0; kill < Kills; ++kill) {
         const pid_t child = fork();
         ASSERT_NE(child, -1);
-        if (child == 0) WriteBatchesForever(file, GetParam());
+        if (child == 0) WriteBatchesForever(data, GetParam());
         const auto delay = std::chrono::microseconds(delayMicroseconds(random));
         std::this_thread::sleep_for(kill % 10 == 9 ? LongLife : delay);
         ::kill(child, SIGKILL);
@@ -95,7 +95,7 @@ TEST_P(KilledWriterTest, KilledAtAnyMomentLeavesAWholeCommit) {
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with status " << status;
 
-        PreferenceStore store(file, {.commitDelay = 1h});
+        PreferenceStore store(data, {.commitDelay = 1h});
         std::vector<int32_t> after;
         for (int i = 0; i < KeyCount; ++i) after.push_back(store.GetInt(Key(i)));
         after.push_back(store.GetInt("batch"));
@@ -119,8 +119,8 @@ using SecondCopyTest = PrefsTest;
 constexpr int Rounds = 200;
 
 // One copy of the game: writes the shared keys and its own counter, saving now and then.
-void PlayRounds(const std::filesystem::path& file, const std::string& name) {
-    PreferenceStore store(file, {.commitDelay = 1ms});
+void PlayRounds(DataStore& data, const std::string& name) {
+    PreferenceStore store(data, {.commitDelay = 1ms});
     for (int round = 0; round < Rounds; ++round) {
         for (int i = 0; i < 10; ++i) store.SetString(Key(i), name + " " + std::to_string(round));
         store.SetInt(name, round);
@@ -129,20 +129,20 @@ void PlayRounds(const std::filesystem::path& file, const std::string& name) {
 }
 
 TEST_F(SecondCopyTest, TwoCopiesWritingOneFileLeaveItValid) {
-    PreferenceStore(file).SetInt("before", 1);  // the game ran here once already
+    PreferenceStore(data).SetInt("before", 1);  // the game ran here once already
     const pid_t child = fork();
     ASSERT_NE(child, -1);
     if (child == 0) {
-        PlayRounds(file, "child");
+        PlayRounds(data, "child");
         _exit(log.Count(LogLevel::Error) == 0 ? 0 : 1);
     }
-    PlayRounds(file, "parent");
+    PlayRounds(data, "parent");
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child logged errors";
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 
-    PreferenceStore store(file);
+    PreferenceStore store(data);
     EXPECT_EQ(store.GetInt("before"), 1);
     EXPECT_EQ(store.GetInt("child", -1), Rounds - 1);
     EXPECT_EQ(store.GetInt("parent", -1), Rounds - 1);
@@ -181,7 +181,7 @@ private:
 
 TEST_F(FailedCommitTest, ChangesStayPendingUntilACommitSucceeds) {
     {
-        PreferenceStore store(file, options);
+        PreferenceStore store(data, options);
         store.SetInt("old", 1);
         store.SetInt("doomed", 1);
         store.Save();
@@ -197,7 +197,7 @@ TEST_F(FailedCommitTest, ChangesStayPendingUntilACommitSucceeds) {
         store.Save();
         EXPECT_EQ(log.Count(LogLevel::Error), 2);
     }
-    PreferenceStore reopened(file);
+    PreferenceStore reopened(data);
     EXPECT_EQ(reopened.GetInt("old"), 1);
     EXPECT_FALSE(reopened.HasKey("doomed"));
     EXPECT_EQ(reopened.GetInt("kept"), 2);
@@ -206,7 +206,7 @@ TEST_F(FailedCommitTest, ChangesStayPendingUntilACommitSucceeds) {
 
 TEST_F(FailedCommitTest, DeleteAllStaysPendingWithTheSetsAfterIt) {
     {
-        PreferenceStore store(file, options);
+        PreferenceStore store(data, options);
         store.SetInt("old", 1);
         store.Save();
         HoldWriteLock();
@@ -219,7 +219,7 @@ TEST_F(FailedCommitTest, DeleteAllStaysPendingWithTheSetsAfterIt) {
         store.Save();
         ReleaseWriteLock();
     }
-    PreferenceStore reopened(file);
+    PreferenceStore reopened(data);
     EXPECT_FALSE(reopened.HasKey("old"));
     EXPECT_FALSE(reopened.HasKey("a"));
     EXPECT_FALSE(reopened.HasKey("b"));

@@ -18,6 +18,7 @@
 #include <variant>
 #include <vector>
 
+#include "support/ordinary_user.h"
 #include "tests/engine/prefs/prefs_test_fixture.h"
 
 namespace engine::testing {
@@ -78,7 +79,8 @@ using PreferenceStoreTest = PrefsTest;
 
 TEST_F(PreferenceStoreTest, FreshStoreReadsDefaultsAndCreatesItsDirectories) {
     const fs::path nested = dir / "a" / "b" / "prefs.db";
-    PreferenceStore store(nested);
+    DiskDataStore nestedData(dir / "a" / "b");
+    PreferenceStore store(nestedData);
     EXPECT_TRUE(fs::is_regular_file(nested));
     EXPECT_FALSE(store.HasKey("missing"));
     EXPECT_EQ(store.GetInt("missing"), 0);
@@ -114,11 +116,11 @@ TEST_F(PreferenceStoreTest, ValuesAndKeysSurviveReopeningExactly) {
         {std::string("key\0nul", 7), 14},
     };
     {
-        PreferenceStore store(file);
+        PreferenceStore store(data);
         for (const auto& [key, value] : entries) Put(store, key, value);
         for (const auto& [key, value] : entries) ExpectHolds(store, key, value);
     }
-    PreferenceStore reopened(file);
+    PreferenceStore reopened(data);
     for (const auto& [key, value] : entries) ExpectHolds(reopened, key, value);
     EXPECT_FALSE(reopened.HasKey("key"));  // the key with a NUL is not cut at it
     EXPECT_EQ(log.Count(LogLevel::Error) + log.Count(LogLevel::Warning), 0);
@@ -126,7 +128,7 @@ TEST_F(PreferenceStoreTest, ValuesAndKeysSurviveReopeningExactly) {
 
 TEST_F(PreferenceStoreTest, ReadsOfAnotherTypeGiveTheDefaultAndSetsReplaceTheType) {
     {
-        PreferenceStore store(file);
+        PreferenceStore store(data);
         store.SetInt("k", 5);
         EXPECT_EQ(store.GetFloat("k", 2.5f), 2.5f);
         EXPECT_EQ(store.GetString("k", "d"), "d");
@@ -137,7 +139,7 @@ TEST_F(PreferenceStoreTest, ReadsOfAnotherTypeGiveTheDefaultAndSetsReplaceTheTyp
         store.Save();
         store.SetString("k", "six");  // committed only by the destructor
     }
-    PreferenceStore reopened(file);
+    PreferenceStore reopened(data);
     EXPECT_EQ(reopened.GetString("k"), "six");
     EXPECT_EQ(reopened.GetFloat("k", -1.0f), -1.0f);
     EXPECT_TRUE(reopened.HasKey("k"));
@@ -187,7 +189,7 @@ TEST_F(PreferenceStoreTest, DeletesReachTheDiskInTheOrderTheyWereMade) {
         SCOPED_TRACE(c.name);
         fs::remove(file);
         {
-            PreferenceStore store(file);
+            PreferenceStore store(data);
             store.SetInt("a", 1);
             store.SetInt("b", 2);
             store.Save();
@@ -196,7 +198,7 @@ TEST_F(PreferenceStoreTest, DeletesReachTheDiskInTheOrderTheyWereMade) {
                 EXPECT_EQ(store.HasKey(key), c.expected.contains(key)) << key;
             }
         }
-        PreferenceStore reopened(file);
+        PreferenceStore reopened(data);
         for (const char* key : {"a", "b", "c", "d", "zzz"}) {
             const auto found = c.expected.find(key);
             EXPECT_EQ(reopened.HasKey(key), found != c.expected.end()) << key;
@@ -208,13 +210,13 @@ TEST_F(PreferenceStoreTest, DeletesReachTheDiskInTheOrderTheyWereMade) {
 }
 
 TEST_F(PreferenceStoreTest, WritesReachTheDiskWithoutSave) {
-    PreferenceStore store(file);
+    PreferenceStore store(data);
     store.SetInt("score", 42);
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     std::optional<int32_t> seen;
     while (!seen && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(5ms);
-        PreferenceStore reader(file);
+        PreferenceStore reader(data);
         if (reader.HasKey("score")) seen = reader.GetInt("score");
     }
     EXPECT_EQ(seen, 42);
@@ -229,7 +231,7 @@ TEST_F(PreferenceStoreTest, ListenerSeesEveryWriteAfterItIsMade) {
         bool present;
         bool operator==(const Seen&) const = default;
     };
-    PreferenceStore store(file);
+    PreferenceStore store(data);
     std::vector<Seen> seen;
     store.SetWriteListener([&](const PreferenceWrite& write) {
         seen.push_back({std::string(write.key), write.kind, write.type, std::string(write.value),
@@ -250,10 +252,21 @@ TEST_F(PreferenceStoreTest, ListenerSeesEveryWriteAfterItIsMade) {
     EXPECT_EQ(seen, expected);
 }
 
+constexpr std::string_view StoreTable =
+    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
+
+void WriteDatabase(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(db);
+}
+
 // Builds a real store file of several pages, then cuts it.
 void WriteTruncatedDatabase(const fs::path& file, size_t keep) {
     {
-        PreferenceStore store(file);
+        DiskDataStore data(file.parent_path());
+        PreferenceStore store(data);
         for (int i = 0; i < 500; ++i) store.SetString("key " + std::to_string(i), std::string(200, 'v'));
     }
     fs::resize_file(file, keep == 0 ? fs::file_size(file) / 2 : keep);
@@ -275,18 +288,13 @@ TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
         {"text file", [](const fs::path& f) { WriteBytes(f, "level=3\nscore=120\n"); }},
         {"truncated to half", [](const fs::path& f) { WriteTruncatedDatabase(f, 0); }},
         {"truncated inside the header", [](const fs::path& f) { WriteTruncatedDatabase(f, 60); }},
-        {"directory",
+        {"our table with other columns",
+         [](const fs::path& f) { WriteDatabase(f, "CREATE TABLE prefs (name, score); INSERT INTO prefs VALUES ('x', 1)"); }},
+        {"only tables that are not ours",
+         [](const fs::path& f) { WriteDatabase(f, "CREATE TABLE scores (name, score); INSERT INTO scores VALUES ('x', 1)"); }},
+        {"our table beside another",
          [](const fs::path& f) {
-             fs::create_directory(f);
-             WriteBytes(f / "inside", "kept");
-         }},
-        {"foreign table",
-         [](const fs::path& f) {
-             sqlite3* db = nullptr;
-             sqlite3_open(f.c_str(), &db);
-             sqlite3_exec(db, "CREATE TABLE prefs (name, score); INSERT INTO prefs VALUES ('x', 1)", nullptr,
-                          nullptr, nullptr);
-             sqlite3_close(db);
+             WriteDatabase(f, std::string(StoreTable) + "; CREATE TABLE x (a); INSERT INTO prefs VALUES ('key 1', 1, 1)");
          }},
     };
     for (const Case& c : cases) {
@@ -295,10 +303,9 @@ TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
         fs::create_directories(dir);
         log.Clear();
         c.damage(file);
-        const bool wasDirectory = fs::is_directory(file);
-        const std::string original = wasDirectory ? "" : ReadBytes(file);
+        const std::string original = ReadBytes(file);
         {
-            PreferenceStore store(file);
+            PreferenceStore store(data);
             EXPECT_FALSE(store.HasKey("key 1"));
             EXPECT_FALSE(store.HasKey("x"));
             store.SetInt("fresh", 1);
@@ -308,12 +315,8 @@ TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
         EXPECT_EQ(log.Count(LogLevel::Error), 1);
         EXPECT_TRUE(log.Contains("PREFS: [" + file.string() + "]"));
         EXPECT_TRUE(log.Contains("moved aside to " + aside[0].string()));
-        if (wasDirectory) {
-            EXPECT_EQ(ReadBytes(aside[0] / "inside"), "kept");
-        } else {
-            EXPECT_TRUE(ReadBytes(aside[0]) == original) << "the damaged file was changed";
-        }
-        PreferenceStore reopened(file);
+        EXPECT_TRUE(ReadBytes(aside[0]) == original) << "the damaged file was changed";
+        PreferenceStore reopened(data);
         EXPECT_EQ(reopened.GetInt("fresh"), 1);
         EXPECT_EQ(log.Count(LogLevel::Error), 1);
     }
@@ -322,7 +325,7 @@ TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
 TEST_F(PreferenceStoreTest, RepeatedDamageKeepsEveryDamagedFile) {
     for (int i = 0; i < 3; ++i) {
         WriteBytes(file, "not a database " + std::to_string(i));
-        PreferenceStore store(file);
+        PreferenceStore store(data);
     }
     const std::vector<fs::path> aside = AsideFiles(dir);
     ASSERT_EQ(aside.size(), 3u);
@@ -334,102 +337,197 @@ TEST_F(PreferenceStoreTest, RepeatedDamageKeepsEveryDamagedFile) {
 
 TEST_F(PreferenceStoreTest, SideFilesThatAreNotFilesAreMovedAsideAlone) {
     {
-        PreferenceStore store(file);
+        PreferenceStore store(data);
         store.SetInt("level", 3);
     }
     fs::create_directory(fs::path(file.string() + "-wal"));
     fs::create_directory(fs::path(file.string() + "-shm"));
     {
-        PreferenceStore store(file);
+        PreferenceStore store(data);
         EXPECT_EQ(store.GetInt("level"), 3);
         store.SetInt("level", 4);
     }
     EXPECT_EQ(AsideFiles(dir).size(), 2u);
     EXPECT_EQ(log.Count(LogLevel::Error), 2);
     EXPECT_TRUE(log.Contains("PREFS: [" + file.string() + "-wal] is not a regular file; moved aside to"));
-    EXPECT_EQ(PreferenceStore(file).GetInt("level"), 4);
+    EXPECT_EQ(PreferenceStore(data).GetInt("level"), 4);
 }
 
 TEST_F(PreferenceStoreTest, GarbageSideFilesDoNotCostTheDatabase) {
     {
-        PreferenceStore store(file);
+        PreferenceStore store(data);
         store.SetInt("level", 3);
     }
     WriteBytes(fs::path(file.string() + "-wal"), std::string(5000, '\x5a'));
     WriteBytes(fs::path(file.string() + "-shm"), std::string(32768, '\x7f'));
     {
-        PreferenceStore store(file);
+        PreferenceStore store(data);
         EXPECT_EQ(store.GetInt("level"), 3);
         store.SetInt("level", 4);
     }
-    EXPECT_EQ(PreferenceStore(file).GetInt("level"), 4);
+    EXPECT_EQ(PreferenceStore(data).GetInt("level"), 4);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
-TEST_F(PreferenceStoreTest, DirectoryThatCannotBeMadeThrowsWithThePath) {
-    WriteBytes(dir / "blocker", "a file where a directory should be");
-    const fs::path inside = dir / "blocker" / "midges" / "prefs.db";
-    try {
-        PreferenceStore store(inside);
-        FAIL() << "expected an error";
-    } catch (const std::runtime_error& error) {
-        EXPECT_THAT(error.what(), HasSubstr((dir / "blocker" / "midges").string()));
-    }
+// A -wal file holding the last commits of a database that is not ours, as a killed copy of
+// another program leaves it.
+std::string ForeignWal(const fs::path& dir) {
+    const fs::path other = dir / "other.db";
+    sqlite3* db = nullptr;
+    sqlite3_open(other.c_str(), &db);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_exec(db, "PRAGMA journal_mode = WAL; CREATE TABLE scores (name, score); INSERT INTO scores VALUES ('x', 1)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return ReadBytes(fs::path(other.string() + "-wal"));
 }
 
-class EnvironmentVariable {
-public:
-    EnvironmentVariable(const char* name, const char* value) : _name(name) {
-        if (const char* old = std::getenv(name)) _old = old;
-        if (value != nullptr) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
+TEST_F(PreferenceStoreTest, AWalOfAnotherDatabaseGoesAsideWithTheDatabaseWhichGoesOnAlone) {
+    {
+        PreferenceStore store(data);
+        store.SetInt("level", 3);
     }
-    ~EnvironmentVariable() {
-        if (_old) {
-            setenv(_name, _old->c_str(), 1);
-        } else {
-            unsetenv(_name);
-        }
+    const std::string database = ReadBytes(file);
+    const std::string wal = ForeignWal(dir);
+    ASSERT_FALSE(wal.empty());
+    WriteBytes(fs::path(file.string() + "-wal"), wal);
+    {
+        PreferenceStore store(data);
+        EXPECT_EQ(store.GetInt("level"), 3);
+        EXPECT_EQ(store.Access(), PreferenceAccess::ReadWrite);
+        store.SetInt("level", 4);
     }
+    const std::vector<fs::path> aside = AsideFiles(dir);
+    ASSERT_EQ(aside.size(), 2u);
+    EXPECT_TRUE(ReadBytes(aside[0]) == database) << "the database was changed";
+    EXPECT_TRUE(ReadBytes(aside[1]) == wal) << "the -wal file was changed";
+    EXPECT_EQ(aside[1].string(), aside[0].string() + "-wal");
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("PREFS: [" + file.string() + "] cannot be read with its -wal file (holds the table "
+                             "'scores', which is not the store's); moved both aside to " +
+                             aside[0].string()));
+    EXPECT_EQ(PreferenceStore(data).GetInt("level"), 4);
+}
 
-private:
-    const char* _name;
-    std::optional<std::string> _old;
+struct UnopenableCase {
+    const char* name;
+    std::function<fs::path(const fs::path& dir)> make;  // returns the data directory
+    const char* why;
 };
 
-TEST_F(PreferenceStoreTest, DefaultDataDirectoryFollowsTheXdgRules) {
-    struct Case {
-        const char* dataHome;
-        const char* home;
-        const char* expected;
+// No file is moved, made or changed, and the store plays on in memory.
+TEST_F(PreferenceStoreTest, WhatCannotBeOpenedStaysWhereItIsAndNothingIsSaved) {
+    const std::vector<UnopenableCase> cases = {
+        {"data directory under a file",
+         [](const fs::path& d) {
+             WriteBytes(d / "blocker", "a file where a directory should be");
+             return d / "blocker" / "midges";
+         },
+         "cannot create the data directory: Not a directory"},
+        {"directory in place of the file",
+         [](const fs::path& d) {
+             fs::create_directories(d / "data" / "prefs.db");
+             WriteBytes(d / "data" / "prefs.db" / "inside", "kept");
+             return d / "data";
+         },
+         "it is a directory, not a file; left where it is"},
     };
-    const std::vector<Case> cases = {
-        {"/data", "/home/p", "/data/midges"},
-        {nullptr, "/home/p", "/home/p/.local/share/midges"},
-        {"", "/home/p", "/home/p/.local/share/midges"},
-        {"relative/data", "/home/p", "/home/p/.local/share/midges"},
-        {"/data", nullptr, "/data/midges"},
-    };
-    for (const Case& c : cases) {
-        EnvironmentVariable dataHome("XDG_DATA_HOME", c.dataHome);
-        EnvironmentVariable home("HOME", c.home);
-        EXPECT_EQ(DefaultDataDirectory(), fs::path(c.expected)) << (c.dataHome ? c.dataHome : "(unset)");
+    for (const UnopenableCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        log.Clear();
+        DiskDataStore unopenable(c.make(dir));
+        {
+            PreferenceStore store(unopenable);
+            EXPECT_EQ(store.Access(), PreferenceAccess::None);
+            EXPECT_THAT(store.AccessProblem(), HasSubstr(c.why));
+            EXPECT_THAT(store.AccessProblem(), HasSubstr(unopenable.DataDirectory().string()));
+            store.SetInt("level", 2);
+            EXPECT_EQ(store.GetInt("level"), 2);
+            store.DeleteKey("level");
+            EXPECT_FALSE(store.HasKey("level"));
+            store.SetInt("level", 3);
+            EXPECT_FALSE(store.Save());
+        }
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains(std::string(c.why)));
+        EXPECT_TRUE(log.Contains("nothing will be saved"));
+        EXPECT_TRUE(AsideFiles(dir).empty());
+        EXPECT_TRUE(!fs::is_directory(unopenable.DataDirectory()) || AsideFiles(unopenable.DataDirectory()).empty());
     }
-    EnvironmentVariable dataHome("XDG_DATA_HOME", nullptr);
-    EnvironmentVariable home("HOME", nullptr);
-    EXPECT_THROW(DefaultDataDirectory(), std::runtime_error);
+    EXPECT_EQ(ReadBytes(dir / "data" / "prefs.db" / "inside"), "kept");
 }
 
-TEST_F(PreferenceStoreTest, OpensInTheDefaultDataDirectory) {
-    EnvironmentVariable dataHome("XDG_DATA_HOME", (dir / "xdg").c_str());
-    {
-        PreferenceStore store(DefaultDataDirectory() / PreferenceFileName);
-        store.SetInt("level", 2);
+// What an ordinary user's store does with modes that deny it. Runs as "nobody" under root.
+TEST_F(PreferenceStoreTest, PermissionsAreNotDamage) {
+    struct Case {
+        const char* name;
+        fs::perms fileMode;
+        fs::perms folderMode;
+        PreferenceAccess access;
+        const char* problem;
+    };
+    const std::vector<Case> cases = {
+        {"unreadable file", fs::perms::none, fs::perms::owner_all, PreferenceAccess::None,
+         "cannot be opened: unable to open database file (Permission denied); left where it is"},
+        {"read-only file", fs::perms::owner_read, fs::perms::owner_all, PreferenceAccess::ReadOnly,
+         "is read-only: the file cannot be written"},
+        {"read-only folder", fs::perms::owner_read | fs::perms::owner_write,
+         fs::perms::owner_read | fs::perms::owner_exec, PreferenceAccess::ReadOnly,
+         "is read-only: its folder cannot be written"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::permissions(dir, fs::perms::owner_all);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        {
+            PreferenceStore store(data);
+            store.SetInt("level", 5);
+        }
+        const std::string original = ReadBytes(file);
+        const std::optional<std::string> wrong = testing_support::AsOrdinaryUser(
+            dir,
+            [&] {
+                fs::permissions(file, c.fileMode);
+                fs::permissions(dir, c.folderMode);
+            },
+            [&]() -> std::string {
+                log.Clear();
+                PreferenceStore store(data);
+                std::string found;
+                if (store.Access() != c.access) found += "wrong access; ";
+                if (store.AccessProblem().find(c.problem) == std::string::npos) {
+                    found += "problem '" + store.AccessProblem() + "'; ";
+                }
+                const int32_t expected = c.access == PreferenceAccess::ReadOnly ? 5 : 0;
+                if (store.GetInt("level") != expected) found += "read " + std::to_string(store.GetInt("level")) + "; ";
+                store.SetInt("level", 6);
+                if (store.GetInt("level") != 6) found += "a change was not kept in memory; ";
+                if (store.Save()) found += "Save said it saved; ";
+                if (log.Count(LogLevel::Error) + log.Count(LogLevel::Warning) != 1) found += "not one line logged; ";
+                return found;
+            });
+        if (!wrong) GTEST_SKIP() << "running as root without the right to become another user";
+        EXPECT_EQ(*wrong, "");
+        fs::permissions(dir, fs::perms::owner_all);
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_TRUE(ReadBytes(file) == original) << "the file was changed";
+        EXPECT_TRUE(AsideFiles(dir).empty());
+        EXPECT_FALSE(fs::exists(file.string() + "-wal"));
+        EXPECT_EQ(PreferenceStore(data).GetInt("level"), 5);
     }
-    EXPECT_EQ(PreferenceStore(dir / "xdg" / "midges" / "prefs.db").GetInt("level"), 2);
+}
+
+TEST_F(PreferenceStoreTest, EndOfFramePolicyCommitsOnlyWhenAsked) {
+    DiskDataStore endOfFrame(dir, CommitPolicy::EndOfFrame);
+    PreferenceStore store(endOfFrame, {.commitDelay = 1ms});
+    store.SetInt("level", 2);
+    std::this_thread::sleep_for(50ms);  // a writer thread would have committed by now
+    EXPECT_FALSE(PreferenceStore(endOfFrame).HasKey("level"));
+    store.CommitAtEndOfFrame();
+    EXPECT_EQ(PreferenceStore(endOfFrame).GetInt("level"), 2);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// A fresh directory and a capturing log for each preference store test.
+// A fresh directory, a data store on it and a capturing log for each preference store test.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,19 +9,17 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/platform/disk_data_store.h"
 
 namespace engine::testing {
 
 class PrefsTest : public ::testing::Test {
 protected:
+    PrefsTest() : dir(TestDirectory()), file(dir / "prefs.db"), data(dir) {}
+
     void SetUp() override {
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '_');  // parameterised tests are "Name/Param"
-        dir = std::filesystem::temp_directory_path() /
-              ("midges-prefs-" + std::to_string(getpid()) + "-" + name);
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        file = dir / "prefs.db";
         Log::AddSink(&log);
     }
 
@@ -32,7 +30,15 @@ protected:
 
     std::filesystem::path dir;
     std::filesystem::path file;
+    DiskDataStore data;
     CapturingSink log;
+
+private:
+    static std::filesystem::path TestDirectory() {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');  // parameterised tests are "Name/Param"
+        return std::filesystem::temp_directory_path() / ("midges-prefs-" + std::to_string(getpid()) + "-" + name);
+    }
 };
 
 }  // namespace engine::testing

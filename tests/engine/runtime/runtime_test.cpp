@@ -1,8 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <chrono>
+#include <mutex>
+#include <optional>
 #include <set>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/input/input.h"
+#include "engine/platform/disk_data_store.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/prefs/preferences.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/world.h"
@@ -11,6 +22,7 @@
 namespace runtime_tests {
 namespace {
 
+using namespace std::chrono_literals;
 using Runtime = testing_support::RuntimeTest;
 
 TEST_F(Runtime, TimeScaleStopsScaledTimeAndFixedSteps) {
@@ -111,6 +123,66 @@ TEST_F(Runtime, PreferencesOutliveTheRuntimeAndAreTraced) {
     EXPECT_EQ(engine::Preferences::GetFloat("LevelIndex", 1.5f), 1.5f) << "another type reads as the default";
     EXPECT_EQ(engine::Preferences::GetString("Name"), "midge");
     EXPECT_TRUE(std::filesystem::exists(DataDirectory() / "prefs.db"));
+}
+
+TEST_F(Runtime, TheEndOfFramePolicyCommitsPreferencesAtTheEndOfEachFrame) {
+    Restart(0, engine::CommitPolicy::EndOfFrame);
+    engine::Preferences::SetInt("LevelIndex", 4);
+    engine::DiskDataStore disk(DataDirectory());
+    EXPECT_FALSE(engine::PreferenceStore(disk).HasKey("LevelIndex"));
+    Frames(1);
+    EXPECT_EQ(engine::PreferenceStore(disk).GetInt("LevelIndex"), 4) << "on disk after the frame";
+}
+
+// Records on which thread each line reached the sinks.
+class ThreadRecordingSink final : public engine::LogSink {
+public:
+    void Write(engine::LogLevel, std::string_view text) override {
+        const std::lock_guard lock(_mutex);
+        _lines.emplace_back(std::string(text), std::this_thread::get_id());
+    }
+    std::vector<std::pair<std::string, std::thread::id>> Lines() {
+        const std::lock_guard lock(_mutex);
+        return _lines;
+    }
+
+private:
+    std::mutex _mutex;  // only so that the fault this test looks for is reported, not raced on
+    std::vector<std::pair<std::string, std::thread::id>> _lines;
+};
+
+// A commit that fails on the preference writer thread is logged there; the line must reach the
+// trace from the main thread, at the start of a frame, while the main thread writes the trace too.
+TEST_F(Runtime, LogLinesOfTheWriterThreadReachTheTraceFromTheMainThread) {
+    ThreadRecordingSink threads;
+    engine::Log::AddSink(&threads);
+    engine::DiskDataStore data(DataDirectory() / "writer");
+    std::optional<engine::PreferenceStore> store;
+    store.emplace(data, engine::PreferenceStore::Options{.commitDelay = 5ms, .busyTimeout = 1ms});
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open((data.DataDirectory() / engine::PreferenceFileName).c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store->SetInt("k", 1);
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (TraceText().find("commit failed") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        engine::Trace::Emit("tick");
+        Frames(1);
+        std::this_thread::sleep_for(1ms);
+    }
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    store.reset();
+    Frames(1);
+    engine::Log::RemoveSink(&threads);
+
+    EXPECT_NE(TraceText().find("commit failed"), std::string::npos);
+    int failures = 0;
+    for (const auto& [text, thread] : threads.Lines()) {
+        if (text.find("commit failed") == std::string::npos) continue;
+        ++failures;
+        EXPECT_EQ(thread, std::this_thread::get_id()) << text;
+    }
+    EXPECT_GT(failures, 0);
 }
 
 }  // namespace

@@ -40,23 +40,24 @@ TEST_P(BootServices, AreCreatedInTheirOrderOnKeptObjectsNamedAfterTheirClasses) 
     EXPECT_EQ(engine::Time::TargetFrameRate(), 60);
 }
 
-// The audio services, the network monitor and the haptics front end join this order as they are
-// built.
-INSTANTIATE_TEST_SUITE_P(Flags, BootServices,
-                         ::testing::Values(ServicesCase{"NoSettingsFile",
-                                                        nullptr,
-                                                        {"TimeManager", "JsonManager", "DataManager",
-                                                         "SceneManager", "InputController"}},
-                                           ServicesCase{
-                                               "EverythingOff",
-                                               R"({"inputManagerEnabled": false, "loopHelpersEnabled": false,
+// The network monitor and the haptics front end join this order as they are built.
+INSTANTIATE_TEST_SUITE_P(
+    Flags, BootServices,
+    ::testing::Values(
+        ServicesCase{"NoSettingsFile",
+                     nullptr,
+                     {"TimeManager", "JsonManager", "DataManager", "SceneManager", "AudioGroupManager",
+                      "AudioSettingsManager", "AudioStreamManager", "InputController"}},
+        ServicesCase{"EverythingOff",
+                     R"({"inputManagerEnabled": false, "loopHelpersEnabled": false,
                                        "networkManagerEnabled": false, "tapticEnabled": false})",
-                                               {"TimeManager", "JsonManager", "DataManager", "SceneManager"}},
-                                           ServicesCase{"LoopHelpersOn",
-                                                        R"({"loopHelpersEnabled": true})",
-                                                        {"TimeManager", "JsonManager", "DataManager",
-                                                         "SceneManager", "InputController", "LoopHelpers"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                     {"TimeManager", "JsonManager", "DataManager", "SceneManager", "AudioGroupManager",
+                      "AudioSettingsManager", "AudioStreamManager"}},
+        ServicesCase{"LoopHelpersOn",
+                     R"({"loopHelpersEnabled": true})",
+                     {"TimeManager", "JsonManager", "DataManager", "SceneManager", "AudioGroupManager",
+                      "AudioSettingsManager", "AudioStreamManager", "InputController", "LoopHelpers"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct ListCase {
     const char* name;
@@ -128,7 +129,7 @@ TEST_F(BootTest, LoadingTheStartUpSceneAgainLeavesTheSecondBootComponentDoingNot
     Frames(10);
     EXPECT_EQ(Engine().GetScenes().LoadCount(), 2);
     EXPECT_EQ(FramesOf("boot_skipped").size(), 1u);
-    EXPECT_EQ(Created().size(), 5u);
+    EXPECT_EQ(Created().size(), 8u);
     EXPECT_EQ(World().FindObjectsOfType<tarnel::TimeManager>().size(), 1u);
     EXPECT_EQ(FramesOf("scene_change_started").size(), 1u);
     EXPECT_EQ(World().Find("Initializer"), nullptr) << "the second one removed its object";
@@ -201,8 +202,9 @@ TEST_F(BootTest, TheShippedStartUpSceneAndSettingsBootIntoTheGame) {
         WriteAsset(relative, text);
     }
     Boot();
-    EXPECT_EQ(Created(), (std::vector<std::string>{"TimeManager", "JsonManager", "DataManager",
-                                                   "SceneManager", "InputController"}));
+    EXPECT_EQ(Created(), (std::vector<std::string>{
+                             "TimeManager", "JsonManager", "DataManager", "SceneManager", "AudioGroupManager",
+                             "AudioSettingsManager", "AudioStreamManager", "InputController"}));
     const std::vector<TraceLine> requested = Trace("first_scene_requested");
     ASSERT_EQ(requested.size(), 1u);
     EXPECT_EQ(requested[0].frame, 0);
@@ -226,7 +228,8 @@ TEST_F(BootTest, ACustomKeyThatIsNoPrefsKeyFailsAtThatKeyAndTheBootGoesOn) {
                           "preference key 'Coins' is no PrefsKey member"});
     EXPECT_EQ(Trace("log")[0].frame, 0);
     EXPECT_EQ(Created(), (std::vector<std::string>{"TimeManager", "JsonManager", "DataManager", "SceneManager",
-                                                   "InputController"}));
+                                                   "AudioGroupManager", "AudioSettingsManager",
+                                                   "AudioStreamManager", "InputController"}));
     EXPECT_EQ(Engine().GetScenes().ActiveSceneName(), "Game");
     auto* data = dynamic_cast<tarnel::DataManager*>(tarnel::DataManager::Instance());
     ASSERT_NE(data, nullptr);

@@ -104,7 +104,8 @@ TEST_F(PoolsManagerTest, ReturnsAndRemovesThroughThePoolOfTheItemsType) {
     manager.RemoveAll();
     Frames(1);
     EXPECT_TRUE(World().FindObjectsOfType<LootItem>().size() == 1u) << "only the stranger gem is left";
-    EXPECT_EQ(log.Lines().size(), 0u) << "failures of Return and Remove are silent";
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 0)
+        << "failures of Return and Remove are silent";
 }
 
 struct SetUpCase {

@@ -14,7 +14,7 @@ class GameContent : public GameSceneTest {
 protected:
     GameContent() {
         const std::filesystem::path source = engine::DefaultAssetDirectory();
-        for (const char* folder : {"templates", "levels"}) {
+        for (const char* folder : {"templates", "levels", "sounds"}) {
             for (const auto& entry : std::filesystem::directory_iterator(source / folder)) {
                 const std::string relative = std::string(folder) + "/" + entry.path().filename().string();
                 WriteAsset(relative, ReadSourceAsset(relative));

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 #include "analytics/sdk/analytics_sdk.h"
+#include "engine/platform/disk_data_store.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/prefs/preferences.h"
 #include "game/support/game_scene_test.h"
 
@@ -85,6 +90,32 @@ TEST_F(GameFlow, AWinReportsTheNumberShownThenAdvancesBothKeys) {
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0]["win"], true);
     EXPECT_EQ(results[0]["level"], 1);
+}
+
+// Reads the progress from the disk, as a process killed at that moment would leave it, when the
+// analytics manager sends the complete event.
+class DiskAtCompleteEvent final : public engine::LogSink {
+public:
+    explicit DiskAtCompleteEvent(const std::filesystem::path& dataDirectory) : _disk(dataDirectory) {}
+    void Write(engine::LogLevel, std::string_view text) override {
+        if (text.find("LevelComplete") == std::string_view::npos) return;
+        const engine::PreferenceStore onDisk(_disk);
+        seen = {onDisk.GetInt("LevelIndex", -1), onDisk.GetInt("LevelCounter", -1)};
+    }
+    std::optional<std::pair<int32_t, int32_t>> seen;
+
+private:
+    engine::DiskDataStore _disk;
+};
+
+TEST_F(GameFlow, AWinIsOnDiskBeforeTheCompleteEventIsSent) {
+    StartAttempt();
+    StartPlay();
+    DiskAtCompleteEvent disk(DataDirectory());
+    engine::Log::AddSink(&disk);
+    Game().GameOver(true);
+    engine::Log::RemoveSink(&disk);
+    EXPECT_EQ(disk.seen, std::make_pair(1, 1));
 }
 
 TEST_F(GameFlow, ALossReportsTheSameNumberAndStoresNothing) {

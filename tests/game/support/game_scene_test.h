@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "analytics/analytics_types.h"
+#include "engine/audio/audio_types.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/colliders.h"
 #include "engine/render/render_types.h"
@@ -22,6 +23,7 @@
 #include "engine/scene/component_store.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui_types.h"
+#include "framework/audio/audio_button.h"
 #include "framework/input/input_controller.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/ui_controller.h"
@@ -45,7 +47,9 @@ inline void RegisterTypesForTests() {
     engine::RegisterUiTypes();
     engine::RegisterRenderTypes();
     engine::RegisterPhysicsTypes();
+    engine::RegisterAudioTypes();
     engine::ComponentTypes::Of<tarnel::InputController>();
+    engine::ComponentTypes::Of<tarnel::AudioButton>();
 }
 
 inline std::string ReadSourceAsset(std::string_view relative) {

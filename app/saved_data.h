@@ -1,0 +1,19 @@
+#pragma once
+// The player's saved data: a data store in the folder given with --data-dir, else in the XDG data
+// directory named after the game.
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string_view>
+
+#include "engine/platform/disk_data_store.h"
+
+namespace midges_app {
+
+inline constexpr std::string_view kAppName = "midges";
+
+// Nothing, with one line on `err`, when no folder is given and the XDG rules find none.
+std::optional<engine::DiskDataStore> SavedData(const std::filesystem::path& dataDirectory, std::ostream& err);
+
+}  // namespace midges_app

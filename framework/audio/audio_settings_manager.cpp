@@ -1,0 +1,46 @@
+#include "framework/audio/audio_settings_manager.h"
+
+#include <stdexcept>
+
+#include "engine/runtime/runtime.h"
+#include "framework/audio/audio_container_extensions.h"
+#include "framework/audio/audio_group_manager.h"
+#include "framework/data/data_manager.h"
+
+namespace tarnel {
+
+void AudioSettingsManager::Awake() {
+    engine::Runtime::AtTeardown(&ResetInstance);
+    if (_instance.IsAssigned()) {
+        engine::Runtime::Current().GetWorld().DestroyImmediate(GetObject());
+        return;
+    }
+    _instance = this;
+    engine::Runtime::Current().GetWorld().DontDestroyOnLoad(GetObject());
+    Init();
+}
+
+void AudioSettingsManager::Init() {
+    IAudioGroupManager* groups = AudioGroupManager::Instance();
+    IDataManager* data = DataManager::Instance();
+    if (groups == nullptr || data == nullptr) {
+        throw std::logic_error(
+            "AudioSettingsManager: the AudioGroupManager and the DataManager must exist before it (boot "
+            "order)");
+    }
+    IAudioGroup* music = groups->MusicGroup();
+    AudioContainerExtensions::SetVolume(music, data->DataContainer().MusicVolume());
+    _settings.SetVolume(data->DataContainer().MasterVolume());
+    _settings.OnVolumeChanged().Subscribe({*this, &AudioSettingsManager::OnMasterVolumeChanged});
+    music->Settings().OnVolumeChanged().Subscribe({*this, &AudioSettingsManager::OnMusicVolumeChanged});
+}
+
+void AudioSettingsManager::OnMasterVolumeChanged(float volume) {
+    if (IDataManager* data = DataManager::Instance()) data->DataContainer().SetMasterVolume(volume);
+}
+
+void AudioSettingsManager::OnMusicVolumeChanged(float volume) {
+    if (IDataManager* data = DataManager::Instance()) data->DataContainer().SetMusicVolume(volume);
+}
+
+}  // namespace tarnel

@@ -1,0 +1,85 @@
+#include "engine/audio/audio_source.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/audio/audio_system.h"
+#include "engine/platform/headless/silent_audio_device.h"
+#include "support/runtime_fixture.h"
+#include "support/wav_file.h"
+
+namespace engine {
+namespace {
+
+class AudioSourceTest : public testing_support::RuntimeTest {
+protected:
+    AudioSourceTest() { WriteAsset("sounds/half.wav", testing_support::ToneWav(0.5f)); }
+    SilentAudioDevice& Device() { return dynamic_cast<SilentAudioDevice&>(Engine().GetAudio().Device()); }
+    AudioSource& Source() { return World().CreateObject("Speaker").AddComponent<AudioSource>(); }
+};
+
+TEST_F(AudioSourceTest, AClipIsDecodedOnceByNameWithItsLength) {
+    const AudioClipRef clip = Engine().GetAudio().Clip("sounds/half");
+    EXPECT_EQ(clip->Name(), "sounds/half");
+    EXPECT_NEAR(clip->Length(), 0.5f, 1e-4f);
+    EXPECT_EQ(Engine().GetAudio().Clip("sounds/half"), clip);
+}
+
+TEST_F(AudioSourceTest, AMissingOrBrokenSoundFileIsNamedInTheError) {
+    WriteAsset("sounds/broken.wav", "RIFF? not a sound");
+    struct Case {
+        const char* clip;
+        const char* named;
+    };
+    for (const Case& c : {Case{"sounds/none", "assets/sounds/none.wav, .ogg or .flac"},
+                          Case{"sounds/broken", "assets/sounds/broken.wav: cannot decode"}}) {
+        try {
+            Engine().GetAudio().Clip(c.clip);
+            ADD_FAILURE() << c.clip << " loaded";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find(c.named), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST_F(AudioSourceTest, ASilentVoicePlaysForItsClipsLengthAndStandsStillWhilePaused) {
+    AudioSource& source = Source();
+    source.clip = Engine().GetAudio().Clip("sounds/half");
+    source.SetVolume(0.3f);
+    source.Play();
+    EXPECT_FLOAT_EQ(Device().Volume(source.Voice()), 0.3f);
+    source.SetMute(true);
+    EXPECT_EQ(Device().Volume(source.Voice()), 0.0f);
+    Frames(20);
+    source.Pause();
+    EXPECT_FALSE(source.IsPlaying());
+    Frames(60);
+    source.UnPause();
+    Frames(9);
+    EXPECT_TRUE(source.IsPlaying());
+    Frames(2);
+    EXPECT_FALSE(source.IsPlaying()) << "30 frames of play in all";
+    EXPECT_EQ(log.Count("Audio: no audio device; sounds play silently, for their length"), 1);
+}
+
+TEST_F(AudioSourceTest, WithNoFreeVoiceASourceWarnsAndStaysSilent) {
+    SilentAudioDevice small(1);
+    Restart(0, engine::CommitPolicy::WriterThread, &small);
+    AudioSource& first = Source();
+    AudioSource& second = Source();
+    first.clip = second.clip = Engine().GetAudio().Clip("sounds/half");
+    first.Play();
+    second.Play();
+    EXPECT_TRUE(first.IsPlaying());
+    EXPECT_FALSE(second.IsPlaying());
+    EXPECT_TRUE(log.Contains("AudioSource on 'Speaker': the audio device has no free voice"));
+    World().Destroy(first.GetObject());
+    Frames(1);
+    EXPECT_EQ(small.PlayingCount(), 0) << "a destroyed source stops its voice";
+    Restart();
+}
+
+}  // namespace
+}  // namespace engine
