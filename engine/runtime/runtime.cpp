@@ -27,6 +27,8 @@ std::filesystem::path DefaultAssetDirectory() {
 
 Runtime::Runtime(RuntimeOptions options)
     : _random(options.seed),
+      _haptics(HapticsOf(options.haptics)),
+      _network(NetworkOf(options.network)),
       _audio(AudioDeviceOf(options, _silentAudio), options.assetDirectory),
       _routineStopper(_routines),
       _assets(_world, options.assetDirectory),
@@ -50,6 +52,20 @@ Runtime::~Runtime() {
     Log::RemoveSink(&_console);
     Log::RemoveSink(&_traceLog);
     s_current = nullptr;
+}
+
+HapticsDevice& Runtime::HapticsOf(HapticsDevice* given) {
+    if (given != nullptr) return *given;
+    _recordingHaptics = std::make_unique<RecordingHaptics>([this](const HapticPlay& play) {
+        _trace.Write(_clock.FrameCount(), "haptic", {{"pattern", ToString(play.pattern)}});
+    });
+    return *_recordingHaptics;
+}
+
+NetworkProbe& Runtime::NetworkOf(NetworkProbe* given) {
+    if (given != nullptr) return *given;
+    _scriptedProbe = std::make_unique<ScriptedProbe>([this] { return static_cast<double>(_clock.UnscaledTime()); });
+    return *_scriptedProbe;
 }
 
 void Runtime::NoRuntime() { throw std::logic_error("no engine runtime exists"); }

@@ -33,8 +33,12 @@
 #include "engine/input/input.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/physics/physics_system.h"
-#include "engine/platform/headless/silent_audio_device.h"
 #include "engine/platform/audio_device.h"
+#include "engine/platform/haptics_device.h"
+#include "engine/platform/headless/recording_haptics.h"
+#include "engine/platform/headless/scripted_probe.h"
+#include "engine/platform/headless/silent_audio_device.h"
+#include "engine/platform/network_probe.h"
 #include "engine/platform/data_store.h"
 #include "engine/routines/routines.h"
 #include "engine/runtime/trace.h"
@@ -59,6 +63,10 @@ struct RuntimeOptions {
     DataStore* dataStore = nullptr;
     // The host's sound output (it outlives the runtime); none: the silent device.
     AudioDevice* audio = nullptr;
+    // The host's haptics and network probe (they outlive the runtime); none: the headless ones,
+    // haptics that record each pattern in the trace and a probe that finds every host up.
+    HapticsDevice* haptics = nullptr;
+    NetworkProbe* network = nullptr;
 };
 
 class Runtime {
@@ -88,6 +96,8 @@ public:
     Tweens& GetTweens() { return _tweens; }
     PhysicsSystem& GetPhysics() { return _physics; }
     AudioSystem& GetAudio() { return _audio; }
+    HapticsDevice& GetHaptics() { return _haptics; }
+    NetworkProbe& GetNetwork() { return _network; }
     // The player's preference store, opened on first use in the data store.
     PreferenceStore& GetPreferences();
     // The data store's folder; empty without a data store.
@@ -131,6 +141,8 @@ private:
         Routines& _routines;
     };
 
+    HapticsDevice& HapticsOf(HapticsDevice* given);
+    NetworkProbe& NetworkOf(NetworkProbe* given);
     void TraceFrame();
     void TracePreferenceWrite(const PreferenceWrite& write);
 
@@ -138,6 +150,11 @@ private:
     InputState _input;
     RandomSource _random;
     TraceWriter _trace;
+    // Before the routines, whose frames may hold the probe's lookups and pings.
+    std::unique_ptr<RecordingHaptics> _recordingHaptics;
+    std::unique_ptr<ScriptedProbe> _scriptedProbe;
+    HapticsDevice& _haptics;
+    NetworkProbe& _network;
     Routines _routines;
     Tweens _tweens;
     PhysicsSystem _physics;

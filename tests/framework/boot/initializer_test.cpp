@@ -40,14 +40,13 @@ TEST_P(BootServices, AreCreatedInTheirOrderOnKeptObjectsNamedAfterTheirClasses) 
     EXPECT_EQ(engine::Time::TargetFrameRate(), 60);
 }
 
-// The network monitor and the haptics front end join this order as they are built.
 INSTANTIATE_TEST_SUITE_P(
     Flags, BootServices,
     ::testing::Values(
         ServicesCase{"NoSettingsFile",
                      nullptr,
                      {"TimeManager", "JsonManager", "DataManager", "SceneManager", "AudioGroupManager",
-                      "AudioSettingsManager", "AudioStreamManager", "InputController"}},
+                      "AudioSettingsManager", "AudioStreamManager", "InputController", "NetworkManager"}},
         ServicesCase{"EverythingOff",
                      R"({"inputManagerEnabled": false, "loopHelpersEnabled": false,
                                        "networkManagerEnabled": false, "tapticEnabled": false})",
@@ -56,7 +55,13 @@ INSTANTIATE_TEST_SUITE_P(
         ServicesCase{"LoopHelpersOn",
                      R"({"loopHelpersEnabled": true})",
                      {"TimeManager", "JsonManager", "DataManager", "SceneManager", "AudioGroupManager",
-                      "AudioSettingsManager", "AudioStreamManager", "InputController", "LoopHelpers"}}),
+                      "AudioSettingsManager", "AudioStreamManager", "InputController", "LoopHelpers",
+                      "NetworkManager"}},
+        ServicesCase{"HapticsOn",
+                     R"({"tapticEnabled": true})",
+                     {"TimeManager", "JsonManager", "DataManager", "SceneManager", "AudioGroupManager",
+                      "AudioSettingsManager", "AudioStreamManager", "InputController", "NetworkManager",
+                      "TapticManager"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ListCase {
@@ -129,7 +134,7 @@ TEST_F(BootTest, LoadingTheStartUpSceneAgainLeavesTheSecondBootComponentDoingNot
     Frames(10);
     EXPECT_EQ(Engine().GetScenes().LoadCount(), 2);
     EXPECT_EQ(FramesOf("boot_skipped").size(), 1u);
-    EXPECT_EQ(Created().size(), 8u);
+    EXPECT_EQ(Created().size(), 9u);
     EXPECT_EQ(World().FindObjectsOfType<tarnel::TimeManager>().size(), 1u);
     EXPECT_EQ(FramesOf("scene_change_started").size(), 1u);
     EXPECT_EQ(World().Find("Initializer"), nullptr) << "the second one removed its object";
@@ -196,7 +201,8 @@ std::string ShippedAsset(const std::string& relative) {
 
 TEST_F(BootTest, TheShippedStartUpSceneAndSettingsBootIntoTheGame) {
     for (const char* relative :
-         {"scenes/InitScene.json", "resources/TarnelSettings.json", "templates/framework/json_client.json"}) {
+         {"scenes/InitScene.json", "resources/TarnelSettings.json", "templates/framework/json_client.json",
+          "templates/framework/taptic_client.json"}) {
         const std::string text = ShippedAsset(relative);
         ASSERT_FALSE(text.empty()) << relative;
         WriteAsset(relative, text);
@@ -204,7 +210,9 @@ TEST_F(BootTest, TheShippedStartUpSceneAndSettingsBootIntoTheGame) {
     Boot();
     EXPECT_EQ(Created(), (std::vector<std::string>{
                              "TimeManager", "JsonManager", "DataManager", "SceneManager", "AudioGroupManager",
-                             "AudioSettingsManager", "AudioStreamManager", "InputController"}));
+                             "AudioSettingsManager", "AudioStreamManager", "InputController",
+                             "TapticManager"}))
+        << "the monitor is off until a player or packager sets a probe host";
     const std::vector<TraceLine> requested = Trace("first_scene_requested");
     ASSERT_EQ(requested.size(), 1u);
     EXPECT_EQ(requested[0].frame, 0);
@@ -213,7 +221,7 @@ TEST_F(BootTest, TheShippedStartUpSceneAndSettingsBootIntoTheGame) {
 
 // The data manager's Awake fails at the unknown key; the engine logs it and the boot goes on.
 TEST_F(BootTest, ACustomKeyThatIsNoPrefsKeyFailsAtThatKeyAndTheBootGoesOn) {
-    Settings(R"({"firstSceneToLoad": "Game", "customPrefsKeys": [
+    Settings(R"({"firstSceneToLoad": "Game", "networkManagerEnabled": false, "customPrefsKeys": [
         {"name": "LevelCounter", "dataType": "Int"}, {"name": "Coins", "dataType": "Int"},
         {"name": "LevelIndex", "dataType": "Int"}]})");
     Boot();
