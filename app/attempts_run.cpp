@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/trace.h"
 #include "game/flow/game_controller.h"
 #include "game/swarm/midges_controller.h"
 
@@ -25,7 +26,7 @@ std::string FormatAttempt(const AttemptReport& report) {
 }
 
 AttemptsRun::AttemptsRun(AttemptsOptions options, engine::Runtime& runtime)
-    : _options(options), _standIn(options.style, options.seed, runtime.GetInput()) {}
+    : _options(options), _standIn(options.style, options.seed, runtime) {}
 
 void AttemptsRun::Enter(engine::Runtime& runtime, Phase phase) {
     _phase = phase;

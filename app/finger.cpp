@@ -10,7 +10,7 @@
 namespace midges_app {
 namespace {
 
-using Kind = engine::InputEvent::Kind;
+using Kind = engine::PlatformEvent::Kind;
 
 // The centre of the button's rect on screen, wherever its canvas draws it.
 std::optional<engine::Vector2> ScreenCentreOf(const engine::Button& button) {
@@ -29,10 +29,10 @@ std::optional<engine::Vector2> ScreenCentreOf(const engine::Button& button) {
 }  // namespace
 
 void Finger::Push(Kind kind, engine::Vector2 position) {
-    engine::InputEvent event;
+    engine::PlatformEvent event;
     event.kind = kind;
     event.position = position;
-    _input->Push(event);
+    _runtime->PushEvent(event);
     _position = position;
 }
 
@@ -57,7 +57,7 @@ void Finger::ReleaseAt(engine::Vector2 position) {
 std::optional<engine::Vector2> TapPointOf(const engine::Button& button) {
     if (!button.IsClickable()) return std::nullopt;
     const std::optional<engine::Vector2> centre = ScreenCentreOf(button);
-    if (!centre || engine::UI::ButtonAt(*centre) != &button) return std::nullopt;
+    if (!centre || engine::UI::ButtonAt(button.GetObject().GetWorld(), *centre) != &button) return std::nullopt;
     return centre;
 }
 

@@ -7,17 +7,18 @@
 #include <string_view>
 
 #include "engine/core/maths.h"
-#include "engine/input/input.h"
+#include "engine/platform/platform_event.h"
 
 namespace engine {
 class Button;
+class Runtime;
 }  // namespace engine
 
 namespace midges_app {
 
 class Finger {
 public:
-    explicit Finger(engine::InputState& input) : _input(&input) {}
+    explicit Finger(engine::Runtime& runtime) : _runtime(&runtime) {}
 
     void Press(engine::Vector2 position);
     // Moves the held finger (or the hovering pointer) there.
@@ -29,9 +30,9 @@ public:
     engine::Vector2 Position() const { return _position; }
 
 private:
-    void Push(engine::InputEvent::Kind kind, engine::Vector2 position);
+    void Push(engine::PlatformEvent::Kind kind, engine::Vector2 position);
 
-    engine::InputState* _input;
+    engine::Runtime* _runtime;
     engine::Vector2 _position{0.0f};
     bool _down = false;
 };

@@ -5,12 +5,14 @@
 #include <memory>
 #include <optional>
 
+#include "app/headless_host.h"
 #include "app/input_script.h"
 #include "app/registration.h"
 #include "app/saved_data.h"
 #include "app/script_player.h"
 #include "backends/openal/openal_audio_device.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/trace.h"
 
 namespace midges_app {
 namespace {
@@ -47,28 +49,15 @@ std::unique_ptr<FrameDriver> DriverFor(const HeadlessOptions& options, engine::R
     return nullptr;
 }
 
-void RunFrames(engine::Runtime& runtime, const HeadlessOptions& options, FrameDriver* driver) {
-    if (driver == nullptr) {
-        runtime.RunFrames(*options.frames, options.frameTime);
-        return;
-    }
-    for (int i = 0; !options.frames || i < *options.frames; ++i) {
-        if (driver->Finished() || runtime.QuitRequested()) break;
-        driver->BeforeFrame(runtime, runtime.GetClock().FrameCount() + 1);
-        if (driver->Finished()) break;
-        runtime.Frame(options.frameTime);
-    }
-    driver->AfterRun(runtime);
-}
-
 }  // namespace
 
 int RunHeadless(const HeadlessOptions& options) {
     RegisterAllTypes();
     std::optional<engine::DiskDataStore> data = SavedData(options.dataDirectory, std::cerr);
     if (!data) return 1;
+    HeadlessHost host(options.assetDirectory.empty() ? engine::DefaultAssetDirectory() : options.assetDirectory);
     engine::RuntimeOptions runtimeOptions;
-    if (!options.assetDirectory.empty()) runtimeOptions.assetDirectory = options.assetDirectory;
+    runtimeOptions.platform = host.MakePlatform();
     runtimeOptions.dataStore = &*data;
     runtimeOptions.seed = options.seed;
     runtimeOptions.trace = options.trace;
@@ -76,7 +65,7 @@ int RunHeadless(const HeadlessOptions& options) {
     std::optional<ProblemsToConsole> problems;
     if (options.autoplay && options.trace != &std::cout) problems.emplace();
     const std::unique_ptr<engine::AudioDevice> output = options.sound ? engine::OpenAudioOutput() : nullptr;
-    runtimeOptions.audio = output.get();
+    runtimeOptions.platform.audio = output.get();
     engine::Runtime runtime(runtimeOptions);
     engine::Trace::Emit("run_started",
                         {{"seed", options.seed},
@@ -86,7 +75,7 @@ int RunHeadless(const HeadlessOptions& options) {
     try {
         std::unique_ptr<FrameDriver> driver = DriverFor(options, runtime);
         runtime.GetScenes().LoadNow(options.scene);
-        RunFrames(runtime, options, driver.get());
+        host.Run(runtime, options.frameTime, options.frames, driver.get());
     } catch (const InputScriptError& error) {
         return Fail(error, 2);
     } catch (const engine::SceneNotFoundError& error) {

@@ -3,6 +3,7 @@
 #include "app/finger.h"
 #include "engine/core/log.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/trace.h"
 #include "engine/ui/button.h"
 
 namespace midges_app {
@@ -15,7 +16,7 @@ void ScriptPlayer::BeforeFrame(engine::Runtime& runtime, int frame) {
 }
 
 void ScriptPlayer::Play(engine::Runtime& runtime, const ScriptEvent& event) {
-    Finger finger(runtime.GetInput());
+    Finger finger(runtime);
     nlohmann::json fields = {{"line", event.line}, {"kind", ToString(event.kind)}};
     engine::Vector2 at = event.position;
     switch (event.kind) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/trace.h"
 #include "engine/ui/button.h"
 #include "game/flow/game_controller.h"
 
@@ -86,8 +87,8 @@ std::string_view ToString(PlayStyle style) {
     return style == PlayStyle::Good ? "good" : "careless";
 }
 
-StandIn::StandIn(PlayStyle style, uint64_t seed, engine::InputState& input)
-    : _style(style), _random(seed), _finger(input) {}
+StandIn::StandIn(PlayStyle style, uint64_t seed, engine::Runtime& runtime)
+    : _style(style), _random(seed), _finger(runtime) {}
 
 void StandIn::BeginAttempt(int attempt) {
     _attempt = attempt;
@@ -109,8 +110,7 @@ void StandIn::LiftFinger() {
 
 void StandIn::Act(engine::Runtime& runtime, const midges::GameController& game) {
     const float now = runtime.GetClock().UnscaledTime();
-    _screen = {static_cast<float>(runtime.GetInput().ScreenWidth()),
-               static_cast<float>(runtime.GetInput().ScreenHeight())};
+    _screen = {static_cast<float>(runtime.GetDisplay().width), static_cast<float>(runtime.GetDisplay().height)};
     if (_attemptSeen < 0.0f) _attemptSeen = now;
     switch (game.GameState()) {
         case midges::GameState::GamePlay:

@@ -38,7 +38,7 @@ std::string_view ToString(PlayStyle style);
 
 class StandIn {
 public:
-    StandIn(PlayStyle style, uint64_t seed, engine::InputState& input);
+    StandIn(PlayStyle style, uint64_t seed, engine::Runtime& runtime);
 
     // A fresh attempt waits for its tap.
     void BeginAttempt(int attempt);

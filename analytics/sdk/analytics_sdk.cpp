@@ -12,7 +12,7 @@ namespace {
 
 struct SdkState {
     bool initialized = false;
-    std::vector<nlohmann::json> sent;
+    std::deque<nlohmann::json> sent;
 };
 
 SdkState& State() {
@@ -24,20 +24,36 @@ nlohmann::json OptionalText(const std::string& text) {
     return text.empty() ? nlohmann::json() : nlohmann::json(text);
 }
 
+// False, with a warning, when the log is full and cannot be rotated: the line is then dropped
+// rather than let the log grow without bound.
+bool MakeRoomInEventLog(const std::filesystem::path& file, std::size_t lineBytes) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error || size == 0 || size + lineBytes <= AnalyticsSdk::kEventLogLimitBytes) return true;
+    const std::filesystem::path rotated = file.parent_path() / AnalyticsSdk::kRotatedEventLogName;
+    std::filesystem::rename(file, rotated, error);
+    if (!error) return true;
+    engine::Log::Warning("AnalyticsSdk: [{}] is full and cannot be moved to [{}] ({}); event not logged",
+                         file.string(), rotated.string(), error.message());
+    return false;
+}
+
 void AppendToEventLog(const nlohmann::json& event) {
     const std::filesystem::path& folder = engine::Runtime::Current().DataDirectory();
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     const std::filesystem::path file = folder / AnalyticsSdk::kEventLogName;
+    nlohmann::json line = event;
+    line["frame"] = engine::Runtime::Current().GetClock().FrameCount();
+    const std::string text = line.dump() + '\n';
+    if (!MakeRoomInEventLog(file, text.size())) return;
     std::ofstream out(file, std::ios::app);
     if (!out) {
-        engine::Log::Warning("AnalyticsSdk: [{}] cannot be opened for appending; event kept in memory only",
+        engine::Log::Warning("AnalyticsSdk: [{}] cannot be opened for appending; event not logged",
                              file.string());
         return;
     }
-    nlohmann::json line = event;
-    line["frame"] = engine::Runtime::Current().GetClock().FrameCount();
-    out << line.dump() << '\n';
+    out << text;
 }
 
 }  // namespace
@@ -82,7 +98,7 @@ void AnalyticsSdk::NewProgressionEvent(ProgressionStatus status, const Progressi
           {"customFields", customFields}});
 }
 
-const std::vector<nlohmann::json>& AnalyticsSdk::SentEvents() {
+const std::deque<nlohmann::json>& AnalyticsSdk::SentEvents() {
     return State().sent;
 }
 
@@ -90,7 +106,9 @@ void AnalyticsSdk::Send(nlohmann::json event) {
     engine::Runtime::AtTeardown(&AnalyticsSdk::Reset);
     engine::Trace::Emit("analytics", event);
     AppendToEventLog(event);
-    State().sent.push_back(std::move(event));
+    std::deque<nlohmann::json>& sent = State().sent;
+    if (sent.size() == kKeptEvents) sent.pop_front();
+    sent.push_back(std::move(event));
 }
 
 void AnalyticsSdk::Reset() {

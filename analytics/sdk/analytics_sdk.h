@@ -1,15 +1,18 @@
 #pragma once
 // Stand-in of the analytics SDK: design events (id, optional value, custom fields) and
 // progression events (status, up to three progression levels, optional score, custom
-// fields). Each event is kept in memory, written to the trace as "analytics" and appended
-// as one JSON line to analytics_events.jsonl in the player's data directory, in the form in
-// which the real SDK would send it.
+// fields). Each event is written to the trace as "analytics" and appended as one JSON line to
+// analytics_events.jsonl in the player's data directory, in the form in which the real SDK
+// would send it. A process plays attempts without end, so both are bounded: memory keeps the
+// latest events only, and the log is rotated.
 
+#include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace midges {
 
@@ -24,6 +27,11 @@ struct ProgressionLevels {
 class AnalyticsSdk {
 public:
     static constexpr std::string_view kEventLogName = "analytics_events.jsonl";
+    // A line that would take the log past the limit first moves the log to the rotated name,
+    // replacing the one there: the two files hold at most twice the limit, the latest events.
+    static constexpr std::string_view kRotatedEventLogName = "analytics_events.jsonl.1";
+    static constexpr std::uintmax_t kEventLogLimitBytes = 256 * 1024;
+    static constexpr std::size_t kKeptEvents = 64;
 
     static void Initialize();
     static bool IsInitialized();
@@ -34,8 +42,9 @@ public:
                                     std::optional<int> score = std::nullopt,
                                     const nlohmann::json& customFields = nlohmann::json::object());
 
-    // Every event handed over since the runtime started, in wire form.
-    static const std::vector<nlohmann::json>& SentEvents();
+    // The latest kKeptEvents events handed over since the runtime started, oldest first, in
+    // wire form.
+    static const std::deque<nlohmann::json>& SentEvents();
 
 private:
     static void Send(nlohmann::json event);

@@ -6,10 +6,11 @@
 
 #include <vector>
 
-#include "support/allocations/counting_allocator.h"
-#include "ratio_timer.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/time.h"
 #include "engine/scene/world.h"
+#include "ratio_timer.h"
+#include "support/allocations/counting_allocator.h"
 
 namespace {
 

@@ -1,16 +1,20 @@
 // Heap allocations per frame in steady state, with every per-frame service busy: components
-// updating, colliders stepping against a trigger, routines waiting, tweens running.
+// updating, colliders stepping against a trigger, routines waiting, tweens running; and the same
+// with every midge drawn, gathered into a packet for the recording render device.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 
-#include "support/allocations/counting_allocator.h"
 #include "engine/physics/colliders.h"
+#include "engine/platform/headless/recording_render_device.h"
+#include "engine/render/renderers.h"
 #include "engine/routines/waits.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/time.h"
 #include "engine/scene/world.h"
 #include "engine/tween/shortcuts.h"
+#include "support/allocations/counting_allocator.h"
 
 namespace {
 
@@ -38,9 +42,11 @@ public:
     int pulses = 0;
 };
 
-void BM_SteadyStateFrame(benchmark::State& state) {
+void SteadyStateFrames(benchmark::State& state, bool drawn) {
+    engine::RecordingRenderDevice device;
     engine::RuntimeOptions options;
     options.consoleLog = false;
+    if (drawn) options.platform.render = &device;
     engine::Runtime runtime(options);
     engine::World& world = runtime.GetWorld();
     for (int i = 0; i < 10; ++i) {
@@ -61,6 +67,7 @@ void BM_SteadyStateFrame(benchmark::State& state) {
         runner.home = midge.GetTransform().Position().z + 3.0f * static_cast<float>(i % 10);
         if (i % 10 == 0) runner.StartRoutine(runner.Pulse());
         if (i % 10 == 1) engine::TweenLocalScale(midge.GetTransform(), {2, 2, 2}, 1.0f).SetLoops(-1, engine::LoopType::Yoyo);
+        if (drawn) midge.AddComponent<engine::MeshRenderer>().mesh = "sphere";
     }
     runtime.RunFrames(400);  // one whole period: every buffer has reached its size
     const auto before = allocation_support::CurrentAllocations();
@@ -70,6 +77,10 @@ void BM_SteadyStateFrame(benchmark::State& state) {
         static_cast<double>(after.allocations - before.allocations) / static_cast<double>(state.iterations());
 }
 
+void BM_SteadyStateFrame(benchmark::State& state) { SteadyStateFrames(state, false); }
+void BM_SteadyStateFrameDrawn(benchmark::State& state) { SteadyStateFrames(state, true); }
+
 }  // namespace
 
 BENCHMARK(BM_SteadyStateFrame)->Iterations(600);
+BENCHMARK(BM_SteadyStateFrameDrawn)->Iterations(600);

@@ -14,9 +14,9 @@
 #include <stdexcept>
 
 #include "analytics/analytics_types.h"
-#include "engine/physics/physics_types.h"
 #include "engine/physics/colliders.h"
 #include "engine/platform/disk_data_store.h"
+#include "engine/physics/physics_types.h"
 #include "engine/render/render_types.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/component_store.h"
@@ -72,10 +72,10 @@ public:
 
     // Taps and holds still until the result; returns the frames run.
     int Play() {
-        engine::InputEvent press;
-        press.kind = engine::InputEvent::Kind::PointerDown;
+        engine::PlatformEvent press;
+        press.kind = engine::PlatformEvent::Kind::PointerDown;
         press.position = {540.0f, 480.0f};
-        _runtime->GetInput().Push(press);
+        _runtime->PushEvent(press);
         int frames = 0;
         while (frames < kFrameLimit && Game().GameState() != midges::GameState::GameOver) {
             _runtime->Frame(kFrameTime);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/engine_core/ratio_timer.h"
+#include "ratio_timer.h"
 #include "first_frame.h"
 
 extern char** environ;

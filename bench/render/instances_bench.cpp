@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "bench/engine_core/ratio_timer.h"
+#include "ratio_timer.h"
 #include "offscreen_device.h"
 
 namespace {

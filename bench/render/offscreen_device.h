@@ -9,11 +9,12 @@
 
 #include "backends/gles3/gles3_render_device.h"
 #include "backends/sdl2/sdl_window.h"
+#include "engine/runtime/runtime.h"
 
 namespace bench_render {
 
 inline std::string FontBytes() {
-    std::ifstream file(std::string(MIDGES_DEFAULT_ASSET_DIR) + "/fonts/DejaVuSans-Bold.ttf", std::ios::binary);
+    std::ifstream file(engine::DefaultAssetDirectory() / "fonts/DejaVuSans-Bold.ttf", std::ios::binary);
     std::ostringstream bytes;
     bytes << file.rdbuf();
     return bytes.str();

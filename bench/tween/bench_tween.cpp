@@ -8,6 +8,7 @@
 #include <chrono>
 #include <vector>
 
+#include "engine/runtime/tweening.h"
 #include "engine/tween/tweens.h"
 #include "support/allocations/counting_allocator.h"
 

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <span>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/scene/data_text.h"
@@ -59,7 +58,7 @@ struct PendingComponent {
 
 }  // namespace
 
-Assets::Assets(World& world, std::filesystem::path root) : _world(world), _root(std::move(root)) {}
+Assets::Assets(World& world, const FileSource& files) : _world(world), _files(files) {}
 
 Assets::~Assets() = default;
 
@@ -67,18 +66,13 @@ std::string Assets::DisplayName(std::string_view relative) { return "assets/" + 
 
 std::string Assets::ResourceFile(std::string_view name) { return "resources/" + std::string(name) + ".json"; }
 
-bool Assets::Exists(std::string_view relative) const {
-    std::error_code ignored;
-    return std::filesystem::is_regular_file(_root / relative, ignored);
-}
+bool Assets::Exists(std::string_view relative) const { return _files.Exists(relative); }
 
 Json Assets::ReadJson(std::string_view relative) const {
     const std::string name = DisplayName(relative);
-    std::ifstream in(_root / relative, std::ios::binary);
-    if (!in || !std::filesystem::is_regular_file(_root / relative)) throw DataError(name, "", "file not found");
-    std::stringstream text;
-    text << in.rdbuf();
-    return ParseDataText(text.str(), name);
+    const std::optional<std::string> text = _files.Read(relative);
+    if (!text) throw DataError(name, "", "file not found");
+    return ParseDataText(*text, name);
 }
 
 ReadContext Assets::MakeContext(const std::string& relative) {

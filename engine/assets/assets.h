@@ -1,6 +1,6 @@
 #pragma once
-// Data files under the asset folder: templates and scenes as JSON hierarchies, and data
-// assets ("resources") loaded by name. Each file is read once; copies come from the loaded
+// Data files of the platform's file source (the asset folder on disk, or files packed into a
+// build): templates and scenes as JSON hierarchies, and data assets ("resources") loaded by name. Each file is read once; copies come from the loaded
 // form, never from the file again.
 //
 // A scene or template file:
@@ -14,7 +14,6 @@
 // "@path" (the root of the template assets/<path>.json), null. A template has one root.
 // A chain of templates that copy or refer to each other holds at most kMaxTemplateChain of them.
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/handle.h"
+#include "engine/platform/file_source.h"
 #include "engine/scene/codecs.h"
 #include "engine/scene/data_error.h"
 #include "engine/scene/fields.h"
@@ -42,10 +42,9 @@ class Assets {
 public:
     static constexpr std::size_t kMaxTemplateChain = 32;
 
-    Assets(World& world, std::filesystem::path root);
+    Assets(World& world, const FileSource& files);
     ~Assets();
 
-    const std::filesystem::path& Root() const { return _root; }
     // "assets/<relative>", the name errors give a file.
     static std::string DisplayName(std::string_view relative);
     // "resources/<name>.json", the file of the data asset `name`.
@@ -79,7 +78,7 @@ private:
     ReadContext MakeContext(const std::string& relative);
 
     World& _world;
-    std::filesystem::path _root;
+    const FileSource& _files;
     std::unordered_map<std::string, Ref<SceneObject>> _templates;
     std::unordered_map<std::string, std::unique_ptr<SceneFile>> _scenes;
     std::unordered_map<std::string, std::shared_ptr<void>> _resources;

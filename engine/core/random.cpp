@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/runtime/runtime.h"
-
 namespace engine {
 
 int32_t RandomSource::Range(int32_t minInclusive, int32_t maxExclusive) {
@@ -20,14 +18,5 @@ float RandomSource::Range(float minInclusive, float maxInclusive) {
     const float unit = static_cast<float>(bits) / static_cast<float>((1u << 24) - 1);
     return lo + (hi - lo) * unit;
 }
-
-int32_t Random::Range(int32_t minInclusive, int32_t maxExclusive) {
-    return Runtime::Current().GetRandom().Range(minInclusive, maxExclusive);
-}
-float Random::Range(float minInclusive, float maxInclusive) {
-    return Runtime::Current().GetRandom().Range(minInclusive, maxInclusive);
-}
-float Random::Value() { return Runtime::Current().GetRandom().Value(); }
-void Random::Seed(uint64_t seed) { Runtime::Current().GetRandom().Seed(seed); }
 
 }  // namespace engine

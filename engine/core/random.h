@@ -22,13 +22,4 @@ private:
     std::mt19937_64 _engine;
 };
 
-// The runtime's random source.
-class Random {
-public:
-    static int32_t Range(int32_t minInclusive, int32_t maxExclusive);
-    static float Range(float minInclusive, float maxInclusive);
-    static float Value();
-    static void Seed(uint64_t seed);
-};
-
 }  // namespace engine

@@ -4,8 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/runtime/runtime.h"
-
 namespace engine {
 namespace {
 
@@ -20,12 +18,6 @@ struct DebugState {
 
 DebugState& State() {
     static DebugState state;
-    static const bool registered = [] {
-        // Everything drawn belongs to one runtime: a fresh one starts clean.
-        Runtime::AtTeardown([] { State() = DebugState(); });
-        return true;
-    }();
-    (void)registered;
     return state;
 }
 
@@ -80,6 +72,10 @@ void DebugDraw::RunPass() {
     // A drawer may add or remove drawers: run over the list as it stood.
     const auto drawers = State().drawers;
     for (const auto& [id, drawer] : drawers) drawer();
+}
+
+void DebugDraw::Reset() {
+    State() = DebugState();
 }
 
 std::span<const DebugShape> DebugDraw::Shapes() {

@@ -40,8 +40,11 @@ public:
     // Returns an id for RemoveDrawer.
     static int AddDrawer(std::function<void()> drawer);
     static void RemoveDrawer(int id);
-    // Clears the recorded shapes and runs every drawer in the order they were added.
+    // Clears the recorded shapes and runs every drawer in the order they were added. The
+    // runtime runs it in every frame's render step.
     static void RunPass();
+    // Everything drawn belongs to one runtime: the runtime resets it all when it goes away.
+    static void Reset();
 
     static std::span<const DebugShape> Shapes();
     static bool IsRecording();

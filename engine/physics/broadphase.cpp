@@ -11,7 +11,7 @@ std::uint32_t Broadphase::GroupOf(bool trigger, ContactFilter filter) {
         if (_groups[g].trigger == trigger && _groups[g].filter == filter) return g;
     }
     const auto added = static_cast<std::uint32_t>(_groups.size());
-    _groups.push_back({trigger, filter, {}});
+    _groups.push_back({trigger, filter, {}, {}, {}});
     for (std::uint32_t g = 0; g <= added; ++g) {
         if (CanContact(_groups[g].trigger, _groups[g].filter, trigger, filter))
             _groupPairs.emplace_back(g, added);
@@ -37,7 +37,7 @@ void Broadphase::SetMembers(std::span<const std::uint32_t> groupBySlot) {
     }
 }
 
-void Broadphase::Update(std::span<const Aabb> boundsBySlot) {
+void Broadphase::Update(std::span<const Aabb> boundsBySlot, std::span<const std::uint8_t> movedBySlot) {
     for (Group& group : _groups) {
         bool sorted = true;
         float last = -std::numeric_limits<float>::infinity();
@@ -51,6 +51,9 @@ void Broadphase::Update(std::span<const Aabb> boundsBySlot) {
             last = e.minZ;
         }
         if (!sorted) Sort(group.entries);
+        group.moving.clear();
+        group.resting.clear();
+        for (const Entry& e : group.entries) (movedBySlot[e.slot] ? group.moving : group.resting).push_back(e);
     }
 }
 

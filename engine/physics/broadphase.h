@@ -9,6 +9,10 @@
 //
 // Colliders are sorted in groups (same trigger flag and filter), and only groups that can touch
 // are swept against each other: midges that ignore one another are never paired at all.
+//
+// Only pairs in which at least one collider moved are swept: two that stood still keep the
+// answer of the step before, which the caller holds. Thousands of gates on a track would
+// otherwise test each other every step, a cost that grows with the square of their density.
 
 #include <cstdint>
 #include <limits>
@@ -31,10 +35,12 @@ public:
     // groupBySlot[slot] is the slot's group, or kNoGroup for a slot that takes no part.
     void SetMembers(std::span<const std::uint32_t> groupBySlot);
 
-    // Takes this step's bounds (indexed by slot) and restores the order along z.
-    void Update(std::span<const Aabb> boundsBySlot);
+    // Takes this step's bounds and whether each collider moved (both indexed by slot) and
+    // restores the order along z.
+    void Update(std::span<const Aabb> boundsBySlot, std::span<const std::uint8_t> movedBySlot);
 
-    // Calls visit(slotA, slotB) once for every pair that may touch and whose bounds overlap.
+    // Calls visit(slotA, slotB) once for every pair that may touch, whose bounds overlap and of
+    // which at least one moved.
     template <class Visit>
     void ForEachCandidate(Visit&& visit) const;
 
@@ -47,6 +53,9 @@ private:
         bool trigger;
         ContactFilter filter;
         std::vector<Entry> entries;
+        // This step's entries split by whether they moved, each still in order along z.
+        std::vector<Entry> moving;
+        std::vector<Entry> resting;
     };
 
     static bool OverlapXY(const Entry& a, const Entry& b) {
@@ -67,10 +76,14 @@ private:
 template <class Visit>
 void Broadphase::ForEachCandidate(Visit&& visit) const {
     for (const auto& [first, second] : _groupPairs) {
+        const Group& a = _groups[first];
+        const Group& b = _groups[second];
         if (first == second) {
-            SweepWithin(_groups[first].entries, visit);
+            SweepWithin(a.moving, visit);
+            SweepAcross(a.moving, a.resting, visit);
         } else {
-            SweepAcross(_groups[first].entries, _groups[second].entries, visit);
+            SweepAcross(a.moving, b.entries, visit);
+            SweepAcross(a.resting, b.moving, visit);
         }
     }
 }

@@ -1,15 +1,18 @@
 #include "engine/physics/colliders.h"
 
 #include "engine/physics/physics_system.h"
-#include "engine/runtime/runtime.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
 
 namespace engine {
 namespace {
-PhysicsSystem& Physics() { return Runtime::Current().GetPhysics(); }
+PhysicsSystem& Physics(const Component& component) {
+    return component.GetObject().GetWorld().GetServices().Get<PhysicsSystem>();
+}
 }  // namespace
 
-void Collider::OnEnable() { Physics().Register(*this); }
-void Collider::OnDisable() { Physics().Unregister(*this); }
+void Collider::OnEnable() { Physics(*this).Register(*this); }
+void Collider::OnDisable() { Physics(*this).Unregister(*this); }
 
 void Collider::SetTrigger(bool trigger) {
     isTrigger = trigger;
@@ -17,7 +20,7 @@ void Collider::SetTrigger(bool trigger) {
 }
 
 void Collider::ShapeChanged() {
-    if (IsActiveAndEnabled()) Physics().UpdateShape(*this);
+    if (IsActiveAndEnabled()) Physics(*this).UpdateShape(*this);
 }
 
 void SphereCollider::SetRadius(float value) {
@@ -40,7 +43,7 @@ void Rigidbody::MoveRotation(Quaternion rotation) {
     _hasRotation = true;
 }
 
-void Rigidbody::OnEnable() { Physics().Register(*this); }
-void Rigidbody::OnDisable() { Physics().Unregister(*this); }
+void Rigidbody::OnEnable() { Physics(*this).Register(*this); }
+void Rigidbody::OnDisable() { Physics(*this).Unregister(*this); }
 
 }  // namespace engine

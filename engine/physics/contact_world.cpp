@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "engine/physics/narrowphase.h"
@@ -28,6 +29,11 @@ std::uint32_t HighSlot(std::uint64_t pair) {
     return static_cast<std::uint32_t>(pair);
 }
 
+bool SamePlace(const WorldShape& a, const WorldShape& b) {
+    return a.kind == b.kind && a.center == b.center && a.radius == b.radius && a.halfExtents == b.halfExtents &&
+           a.axes == b.axes;
+}
+
 }  // namespace
 
 ColliderId ContactWorld::Add(const ColliderDesc& desc) {
@@ -42,6 +48,8 @@ ColliderId ContactWorld::Add(const ColliderDesc& desc) {
         _shapes.emplace_back();
         _motions.emplace_back(0.0f);
         _bounds.emplace_back();
+        _moved.push_back(0);
+        _restingPairCount.push_back(0);
     }
     Slot& slot = _slots[index];
     slot.desc = desc;
@@ -93,23 +101,34 @@ void ContactWorld::SetFilter(ColliderId id, ContactFilter filter) {
 
 void ContactWorld::Step() {
     _events.clear();
+    std::fill(_moved.begin(), _moved.end(), std::uint8_t{0});
     RefreshMembers();
     PlaceColliders();
-    _broadphase.Update(_bounds);
+    _broadphase.Update(_bounds, _moved);
     FindPairs();
     EmitEvents();
     FinishStep();
 }
 
+// Both halves of each resting pair are kept, so a collider's resting partners are one range:
+// thousands of crowded gates removed with their scene cost no walk over every pair each.
 void ContactWorld::Partners(ColliderId id, std::vector<ColliderId>& partners) const {
     LiveSlot(id);  // only to reject a dead id
-    for (const std::uint64_t pair : _previous) {
+    const std::size_t first = partners.size();
+    for (const std::uint64_t pair : _movingPairs) {
         const std::uint32_t low = LowSlot(pair);
         const std::uint32_t high = HighSlot(pair);
         if (low != id.index && high != id.index) continue;
         const std::uint32_t other = low == id.index ? high : low;
         partners.push_back({other, _slots[other].generation});
     }
+    const std::uint64_t from = std::uint64_t{id.index} << 32;
+    const auto begin = std::lower_bound(_restingHalves.begin(), _restingHalves.end(), from);
+    for (auto half = begin; half != _restingHalves.end() && LowSlot(*half) == id.index; ++half) {
+        partners.push_back({HighSlot(*half), _slots[HighSlot(*half)].generation});
+    }
+    std::sort(partners.begin() + static_cast<std::ptrdiff_t>(first), partners.end(),
+              [](ColliderId a, ColliderId b) { return a.index < b.index; });
 }
 
 void ContactWorld::ThrowNotLive(ColliderId id) {
@@ -130,8 +149,10 @@ void ContactWorld::RefreshMembers() {
     if (!_membersChanged) return;
     for (std::size_t i = 0; i < _slots.size(); ++i) {
         const Slot& slot = _slots[i];
-        _groupBySlot[i] =
+        const std::uint32_t group =
             TakesPart(slot) ? _broadphase.GroupOf(slot.desc.trigger, slot.desc.filter) : Broadphase::kNoGroup;
+        _moved[i] |= group != _groupBySlot[i];
+        _groupBySlot[i] = group;
     }
     _broadphase.SetMembers(_groupBySlot);
     _membersChanged = false;
@@ -142,7 +163,9 @@ void ContactWorld::PlaceColliders() {
         Slot& slot = _slots[i];
         if (!TakesPart(slot)) continue;
         WorldShape& shape = _shapes[i];
+        const WorldShape before = shape;
         PlaceShape(slot.desc.shape, slot.desc.placement, shape);
+        _moved[i] |= slot.restartMotion || !SamePlace(before, shape);
         const glm::vec3 motion = slot.restartMotion ? glm::vec3{0.0f} : shape.center - slot.lastCenter;
         slot.lastCenter = shape.center;
         slot.restartMotion = false;
@@ -153,8 +176,23 @@ void ContactWorld::PlaceColliders() {
     }
 }
 
+// Two colliders that both stood still touch as they did at the last step: their pair rests
+// apart, and costs nothing a step until one of them moves. Only pairs with a moving collider
+// are tested; the pairs that touched before are those left in _before.
 void ContactWorld::FindPairs() {
-    _current.clear();
+    ReleaseRestingPairs();
+    _settled.clear();
+    _before.clear();
+    for (const std::uint64_t pair : _movingPairs) {
+        (Resting(LowSlot(pair)) && Resting(HighSlot(pair)) ? _settled : _before).push_back(pair);
+    }
+    SettlePairs();
+    if (!_released.empty()) {
+        _merged.clear();
+        std::merge(_before.begin(), _before.end(), _released.begin(), _released.end(), std::back_inserter(_merged));
+        std::swap(_before, _merged);
+    }
+    _found.clear();
     _crossed.clear();
     _broadphase.ForEachCandidate([this](std::uint32_t a, std::uint32_t b) {
         const std::uint64_t pair = PairKey(a, b);
@@ -162,7 +200,7 @@ void ContactWorld::FindPairs() {
         const std::uint32_t high = HighSlot(pair);
         switch (TestPair(_shapes[low], _motions[low], _shapes[high], _motions[high])) {
             case PairState::Overlapping:
-                _current.push_back(pair);
+                _found.push_back(pair);
                 break;
             case PairState::Crossed:
                 _crossed.push_back(pair);
@@ -171,8 +209,42 @@ void ContactWorld::FindPairs() {
                 break;
         }
     });
-    std::sort(_current.begin(), _current.end());
+    std::sort(_found.begin(), _found.end());
     std::sort(_crossed.begin(), _crossed.end());
+}
+
+// The resting pairs of a collider that moved, changed or left go back to be tested. The walk
+// over all resting pairs is taken only on a step that needs it.
+void ContactWorld::ReleaseRestingPairs() {
+    _released.clear();
+    bool needed = false;
+    for (std::uint32_t i = 0; i < _slots.size() && !needed; ++i) needed = _restingPairCount[i] > 0 && !Resting(i);
+    if (!needed) return;
+    std::erase_if(_restingHalves, [this](std::uint64_t half) {
+        const std::uint32_t self = LowSlot(half);
+        const std::uint32_t other = HighSlot(half);
+        if (Resting(self) && Resting(other)) return false;
+        --_restingPairCount[self];
+        // The halves come in order, and the ones that name the lower slot first in pair order.
+        if (self < other) _released.push_back(half);
+        return true;
+    });
+}
+
+void ContactWorld::SettlePairs() {
+    if (_settled.empty()) return;
+    const std::size_t pairs = _settled.size();
+    for (std::size_t i = 0; i < pairs; ++i) {
+        const std::uint64_t pair = _settled[i];
+        ++_restingPairCount[LowSlot(pair)];
+        ++_restingPairCount[HighSlot(pair)];
+        _settled.push_back((std::uint64_t{HighSlot(pair)} << 32) | LowSlot(pair));
+    }
+    std::sort(_settled.begin(), _settled.end());
+    _merged.clear();
+    std::merge(_restingHalves.begin(), _restingHalves.end(), _settled.begin(), _settled.end(),
+               std::back_inserter(_merged));
+    std::swap(_restingHalves, _merged);
 }
 
 // One walk over three sorted lists, so the events come out in pair order. A crossing of a pair
@@ -182,9 +254,9 @@ void ContactWorld::EmitEvents() {
     std::size_t c = 0;
     std::size_t x = 0;
     constexpr std::uint64_t kEnd = ~std::uint64_t{0};
-    while (p < _previous.size() || c < _current.size() || x < _crossed.size()) {
-        const std::uint64_t prev = p < _previous.size() ? _previous[p] : kEnd;
-        const std::uint64_t cur = c < _current.size() ? _current[c] : kEnd;
+    while (p < _before.size() || c < _found.size() || x < _crossed.size()) {
+        const std::uint64_t prev = p < _before.size() ? _before[p] : kEnd;
+        const std::uint64_t cur = c < _found.size() ? _found[c] : kEnd;
         const std::uint64_t cross = x < _crossed.size() ? _crossed[x] : kEnd;
         const std::uint64_t pair = std::min({prev, cur, cross});
         const bool wasTouching = prev == pair;
@@ -215,7 +287,7 @@ void ContactWorld::Emit(ContactKind kind, std::uint64_t pair) {
 }
 
 void ContactWorld::FinishStep() {
-    std::swap(_previous, _current);
+    std::swap(_movingPairs, _found);
     // Only now may removed slots be reused: their Leave events above still had to name them.
     for (const std::uint32_t index : _removedSlots) {
         Slot& slot = _slots[index];

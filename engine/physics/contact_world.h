@@ -93,9 +93,12 @@ private:
     Slot& LiveSlot(ColliderId id);
     const Slot& LiveSlot(ColliderId id) const;
     bool TakesPart(const Slot& slot) const { return slot.state == SlotState::Live && slot.desc.enabled; }
+    bool Resting(std::uint32_t index) const { return TakesPart(_slots[index]) && _moved[index] == 0; }
     void RefreshMembers();
     void PlaceColliders();
     void FindPairs();
+    void ReleaseRestingPairs();
+    void SettlePairs();
     void EmitEvents();
     void Emit(ContactKind kind, std::uint64_t pair);
     void FinishStep();
@@ -111,10 +114,21 @@ private:
     std::vector<WorldShape> _shapes;
     std::vector<glm::vec3> _motions;
     std::vector<Aabb> _bounds;
+    // Placed elsewhere, changed shape or group, or newly taking part.
+    std::vector<std::uint8_t> _moved;
 
-    // Pair keys (lower slot << 32 | higher slot), each list sorted once found.
-    std::vector<std::uint64_t> _previous;
-    std::vector<std::uint64_t> _current;
+    // Pair keys (lower slot << 32 | higher slot), each list sorted once found. The pairs that
+    // touched at the last step are _movingPairs and the resting pairs together.
+    std::vector<std::uint64_t> _movingPairs;  // with a collider that moved
+    // Pairs of two that stood still, kept until one moves; each twice, as (a << 32 | b) and
+    // (b << 32 | a).
+    std::vector<std::uint64_t> _restingHalves;
+    std::vector<std::uint32_t> _restingPairCount;  // by slot
+    std::vector<std::uint64_t> _released;  // resting pairs to test again this step
+    std::vector<std::uint64_t> _settled;   // moving pairs whose colliders both stood still now
+    std::vector<std::uint64_t> _before;    // the tested pairs that touched at the last step
+    std::vector<std::uint64_t> _found;     // the tested pairs that touch now
+    std::vector<std::uint64_t> _merged;
     std::vector<std::uint64_t> _crossed;
     std::vector<ContactEvent> _events;
 };

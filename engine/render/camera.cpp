@@ -3,8 +3,9 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/input/input.h"
+#include "engine/render/display.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
 
 namespace engine {
 namespace {
@@ -13,9 +14,9 @@ uint64_t g_enableSequence = 0;
 
 }  // namespace
 
-Camera* Camera::Main() {
+Camera* Camera::Main(World& world) {
     Camera* first = nullptr;
-    for (Camera* camera : AllEnabled()) {
+    for (Camera* camera : AllEnabled(world)) {
         if (camera->CompareTag("MainCamera") &&
             (first == nullptr || camera->_enableSequence < first->_enableSequence)) {
             first = camera;
@@ -26,12 +27,13 @@ Camera* Camera::Main() {
 
 void Camera::OnEnable() {
     _enableSequence = ++g_enableSequence;
-    EnabledSet<Camera>::Add(*this);
+    EnabledSet<Camera>::Of(*this).Add(*this);
 }
 
 Rect Camera::PixelRect() const {
-    const auto w = static_cast<float>(Screen::Width());
-    const auto h = static_cast<float>(Screen::Height());
+    const Display& display = GetObject().GetWorld().GetServices().Local<Display>();
+    const auto w = static_cast<float>(display.width);
+    const auto h = static_cast<float>(display.height);
     return {viewport.x * w, viewport.y * h, viewport.width * w, viewport.height * h};
 }
 

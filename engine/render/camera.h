@@ -9,21 +9,21 @@
 #include <span>
 
 #include "engine/core/maths.h"
-#include "engine/render/enabled_set.h"
 #include "engine/render/projection.h"
 #include "engine/render/rect.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_store.h"
+#include "engine/scene/enabled_set.h"
 
 namespace engine {
 
 class Camera final : public Component {
 public:
-    // The first enabled camera (in the order they were enabled) whose object is tagged
+    // The world's first enabled camera (in the order they were enabled) whose object is tagged
     // "MainCamera", or nullptr.
-    static Camera* Main();
+    static Camera* Main(World& world);
     // Every enabled camera, in no particular order.
-    static std::span<Camera* const> AllEnabled() { return EnabledSet<Camera>::Items(); }
+    static std::span<Camera* const> AllEnabled(World& world) { return EnabledSet<Camera>::Of(world).Items(); }
 
     static void Describe(TypeBuilder<Camera>& type) {
         type.Field("fieldOfView", &Camera::fieldOfView)
@@ -35,9 +35,9 @@ public:
     }
 
     void OnEnable();
-    void OnDisable() { EnabledSet<Camera>::Remove(*this); }
+    void OnDisable() { EnabledSet<Camera>::Of(*this).Remove(*this); }
 
-    // The viewport in pixels of the current screen.
+    // The viewport in pixels of its world's display.
     Rect PixelRect() const;
     float Aspect() const;
     // For the window: right-handed view space looking down -z, clip space -1..1.

@@ -8,10 +8,10 @@
 #include <utility>
 
 #include "engine/core/maths.h"
-#include "engine/render/enabled_set.h"
 #include "engine/scene/codecs.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_store.h"
+#include "engine/scene/enabled_set.h"
 
 namespace engine {
 
@@ -31,10 +31,10 @@ public:
             .Field("intensity", &Light::intensity)
             .Field("range", &Light::range);
     }
-    static std::span<Light* const> AllEnabled() { return EnabledSet<Light>::Items(); }
+    static std::span<Light* const> AllEnabled(World& world) { return EnabledSet<Light>::Of(world).Items(); }
 
-    void OnEnable() { EnabledSet<Light>::Add(*this); }
-    void OnDisable() { EnabledSet<Light>::Remove(*this); }
+    void OnEnable() { EnabledSet<Light>::Of(*this).Add(*this); }
+    void OnDisable() { EnabledSet<Light>::Of(*this).Remove(*this); }
 
     LightKind kind = LightKind::Directional;
     Color color{1, 1, 1, 1};

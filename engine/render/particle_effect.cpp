@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/runtime/runtime.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
+#include "engine/time/clock.h"
 
 namespace engine {
 namespace {
 
-uint32_t g_nextSeed = 0;
-
-void ResetSeeds() {
-    g_nextSeed = 0;
-}
+// Effects without a seed of their own take the next of their world, in order of creation.
+struct ParticleSeeds {
+    uint32_t last = 0;
+};
 
 uint32_t Hash(uint32_t x) {
     x ^= x >> 16;
@@ -102,12 +102,11 @@ void SampleParticles(const ParticleBody& body, std::vector<ParticlePoint>& out) 
 }
 
 void ParticleEffect::Awake() {
-    Runtime::AtTeardown(&ResetSeeds);
-    _seed = seed != 0 ? static_cast<uint32_t>(seed) : ++g_nextSeed;
+    _seed = seed != 0 ? static_cast<uint32_t>(seed) : ++GetObject().GetWorld().GetServices().Local<ParticleSeeds>().last;
 }
 
 void ParticleEffect::OnEnable() {
-    EnabledSet<ParticleEffect>::Add(*this);
+    EnabledSet<ParticleEffect>::Of(*this).Add(*this);
     if (playOnAwake) Play();
 }
 
@@ -115,7 +114,7 @@ void ParticleEffect::Play() {
     if (IsEmitting()) return;
     _played = true;
     _stopped = false;
-    _playTime = Runtime::Current().GetClock().Time();
+    _playTime = GetObject().GetWorld().GetServices().Get<Clock>().Time();
     _stopAge = std::numeric_limits<float>::infinity();
 }
 
@@ -127,7 +126,7 @@ void ParticleEffect::Stop(StopBehavior behavior) {
 }
 
 float ParticleEffect::Age() const {
-    return Runtime::Current().GetClock().Time() - _playTime;
+    return GetObject().GetWorld().GetServices().Get<Clock>().Time() - _playTime;
 }
 
 float ParticleEffect::EmissionEnd() const {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "engine/core/maths.h"
-#include "engine/render/enabled_set.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_store.h"
+#include "engine/scene/enabled_set.h"
 
 namespace engine {
 
@@ -76,11 +76,11 @@ public:
             .Field("seed", &ParticleEffect::seed)
             .Field("settings", &ParticleEffect::settings);
     }
-    static std::span<ParticleEffect* const> AllEnabled() { return EnabledSet<ParticleEffect>::Items(); }
+    static std::span<ParticleEffect* const> AllEnabled(World& world) { return EnabledSet<ParticleEffect>::Of(world).Items(); }
 
     void Awake();
     void OnEnable();
-    void OnDisable() { EnabledSet<ParticleEffect>::Remove(*this); }
+    void OnDisable() { EnabledSet<ParticleEffect>::Of(*this).Remove(*this); }
 
     // Starts emitting from the beginning; does nothing while already emitting.
     void Play();

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "engine/render/renderers.h"
-#include "engine/runtime/runtime.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
+#include "engine/tween/tweens.h"
 
 namespace engine {
 namespace {
@@ -16,8 +18,7 @@ Color ToColor(Vector4 v) { return {v.x, v.y, v.z, v.w}; }
 
 Tween TweenMaterialColor(Renderer& renderer, Color to, float duration) {
     Ref<Renderer> r = &renderer;
-    return Runtime::Current()
-        .GetTweens()
+    return renderer.GetObject().GetWorld().GetServices().Get<Tweens>()
         .To([r] { return ToVector(r->GetMaterial().GetColor()); },
             [r](Vector4 v) { r->GetMaterial().SetColor(ToColor(v)); }, ToVector(to), duration)
         .SetTarget(Ref<Object>(r));
@@ -32,8 +33,7 @@ Tween TweenMaterialFloat(Renderer& renderer, std::string_view name, float to, fl
     const auto& floats = material.Floats();
     const std::size_t at = static_cast<std::size_t>(
         std::find_if(floats.begin(), floats.end(), [&](const auto& entry) { return entry.first == name; }) - floats.begin());
-    return Runtime::Current()
-        .GetTweens()
+    return renderer.GetObject().GetWorld().GetServices().Get<Tweens>()
         .To([r, at] { return r->GetMaterial().Floats()[at].second; },
             [r, at](float v) {
                 Material& m = r->GetMaterial();

@@ -1,5 +1,5 @@
 #pragma once
-// Tweens of render values through the runtime's tween service, tied to their renderer so that
+// Tweens of render values on the tween service of their world, tied to their renderer so that
 // they end silently once it is destroyed.
 
 #include "engine/core/maths.h"

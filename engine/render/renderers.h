@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/render/enabled_set.h"
 #include "engine/render/material.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_store.h"
+#include "engine/scene/enabled_set.h"
 
 namespace engine {
 
@@ -23,8 +23,8 @@ public:
     const Material& GetMaterial() const { return _material; }
     bool IsVisible() const { return IsActiveAndEnabled(); }
 
-    void OnEnable() { EnabledSet<Renderer>::Add(*this); }
-    void OnDisable() { EnabledSet<Renderer>::Remove(*this); }
+    void OnEnable() { EnabledSet<Renderer>::Of(*this).Add(*this); }
+    void OnDisable() { EnabledSet<Renderer>::Of(*this).Remove(*this); }
 
     template <class B>
     static void Describe(B& type) {

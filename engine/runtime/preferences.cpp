@@ -1,4 +1,4 @@
-#include "engine/prefs/preferences.h"
+#include "engine/runtime/preferences.h"
 
 #include "engine/runtime/runtime.h"
 

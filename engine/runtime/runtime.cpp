@@ -4,11 +4,13 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "engine/debug/debug_draw.h"
+
 namespace engine {
 namespace {
 
-AudioDevice& AudioDeviceOf(const RuntimeOptions& options, std::unique_ptr<SilentAudioDevice>& silent) {
-    if (options.audio != nullptr) return *options.audio;
+AudioDevice& AudioDeviceOf(const Platform& platform, std::unique_ptr<SilentAudioDevice>& silent) {
+    if (platform.audio != nullptr) return *platform.audio;
     silent = std::make_unique<SilentAudioDevice>();
     return *silent;
 }
@@ -26,20 +28,28 @@ std::filesystem::path DefaultAssetDirectory() {
 }
 
 Runtime::Runtime(RuntimeOptions options)
-    : _random(options.seed),
-      _haptics(HapticsOf(options.haptics)),
-      _network(NetworkOf(options.network)),
-      _audio(AudioDeviceOf(options, _silentAudio), options.assetDirectory),
+    : _platform(std::move(options.platform)),
+      _diskFiles(_platform.files == nullptr ? std::make_unique<DiskFileSource>(options.assetDirectory) : nullptr),
+      _random(options.seed),
+      _haptics(HapticsOf(_platform.haptics)),
+      _network(NetworkOf(_platform.network)),
+      _audio(AudioDeviceOf(_platform, _silentAudio), options.assetDirectory),
+      _display(_world.GetServices().Local<Display>()),
       _routineStopper(_routines),
-      _assets(_world, options.assetDirectory),
-      _scenes(_world, _assets),
+      _assets(_world, _platform.files != nullptr ? *_platform.files : *_diskFiles),
+      _scenes(_world, _assets, _trace, [this] { SavePreferences(); }),
       _dataStore(options.dataStore),
       _dataDirectory(_dataStore != nullptr ? _dataStore->DataDirectory() : std::filesystem::path()),
-      _traceLog(_trace, _clock),
+      _traceLog(_trace),
       _consoleLog(options.consoleLog) {
     if (s_current != nullptr) throw std::logic_error("Runtime: only one runtime may exist at a time");
     s_current = this;
     _trace.Open(options.trace);
+    _events.reserve(64);
+    _takenEvents.reserve(64);
+    if (_platform.window != nullptr) _display = {_platform.window->Width(), _platform.window->Height()};
+    if (_platform.render != nullptr) _renderResources.emplace(*_platform.render);
+    ProvideServices();
     _world.AddObserver(_routineStopper);
     if (_consoleLog) Log::AddSink(&_console);
     if (_trace.Enabled()) Log::AddSink(&_traceLog);
@@ -49,6 +59,7 @@ Runtime::~Runtime() {
     _preferences.reset();
     Log::WriteQueued();
     for (void (*reset)() : TeardownList()) reset();
+    DebugDraw::Reset();
     Log::RemoveSink(&_console);
     Log::RemoveSink(&_traceLog);
     s_current = nullptr;
@@ -57,7 +68,7 @@ Runtime::~Runtime() {
 HapticsDevice& Runtime::HapticsOf(HapticsDevice* given) {
     if (given != nullptr) return *given;
     _recordingHaptics = std::make_unique<RecordingHaptics>([this](const HapticPlay& play) {
-        _trace.Write(_clock.FrameCount(), "haptic", {{"pattern", ToString(play.pattern)}});
+        _trace.Emit("haptic", {{"pattern", ToString(play.pattern)}});
     });
     return *_recordingHaptics;
 }
@@ -77,14 +88,58 @@ void Runtime::AtTeardown(void (*reset)()) {
     if (std::find(list.begin(), list.end(), reset) == list.end()) list.push_back(reset);
 }
 
+void Runtime::ProvideServices() {
+    Services& services = _world.GetServices();
+    services.Provide(_clock);
+    services.Provide(_input);
+    services.Provide(_random);
+    services.Provide(_trace);
+    services.Provide(_routines);
+    services.Provide(_tweens);
+    services.Provide(_physics);
+}
+
+void Runtime::TakeEvents() {
+    _input.BeginFrame();
+    if (_platform.window != nullptr) _platform.window->PollEvents(_events);
+    // An event's handling may queue more: those wait for the next frame.
+    std::swap(_events, _takenEvents);
+    for (const PlatformEvent& event : _takenEvents) {
+        switch (event.kind) {
+            case PlatformEvent::Kind::Resize:
+                _display = {event.width, event.height};
+                if (_platform.render != nullptr) _platform.render->Resize(event.width, event.height);
+                break;
+            case PlatformEvent::Kind::Quit:
+                _quitRequested = true;
+                break;
+            default:
+                _input.Apply(event);
+                break;
+        }
+    }
+    _takenEvents.clear();
+}
+
+void Runtime::Render() {
+    DebugDraw::RunPass();
+    if (_platform.render == nullptr) return;
+    _packet.Clear();
+    _sceneGather.Gather(_world, *_renderResources, _packet);
+    _uiGather.Gather(_world, *_renderResources, _packet);
+    _platform.render->Submit(_packet);
+    if (_platform.window != nullptr) _platform.window->Present();
+}
+
 void Runtime::Frame(float unscaledDeltaTime) {
     _clock.BeginFrame(unscaledDeltaTime);
     Log::WriteQueued();
+    _trace.SetFrame(_clock.FrameCount());
     _world.SetTime(_clock.Time());
     _routines.BeginFrame(_clock.Time(), _clock.UnscaledTime());
     _audio.Advance(unscaledDeltaTime);
-    _input.BeginFrame();
-    _clicks.Step(_input);
+    TakeEvents();
+    _clicks.Step(_world, _input);
     _world.RunStarts();
     while (_clock.TakeFixedStep()) {
         _world.RunFixedUpdates();
@@ -95,6 +150,7 @@ void Runtime::Frame(float unscaledDeltaTime) {
     _routines.ResumeFramePhase();
     _tweens.Update(_clock.DeltaTime(), _clock.UnscaledDeltaTime());
     _world.RunLateUpdates();
+    Render();
     _routines.ResumeEndOfFramePhase();
     _world.FlushDestroyed();
     _scenes.EndOfFrame();
@@ -127,7 +183,7 @@ void Runtime::TracePreferenceWrite(const PreferenceWrite& write) {
         fields["type"] = kTypes[static_cast<int>(*write.type)];
         fields["value"] = write.value;
     }
-    _trace.Write(_clock.FrameCount(), "pref_write", fields);
+    _trace.Emit("pref_write", fields);
 }
 
 void Runtime::RunFrames(int count, float frameTime) {
@@ -137,16 +193,16 @@ void Runtime::RunFrames(int count, float frameTime) {
 void Runtime::TraceFrame() {
     const WorldCounters counters = _world.TakeCounters();
     if (_trace.Enabled() && (counters.created != 0 || counters.destroyed != 0)) {
-        _trace.Write(_clock.FrameCount(), "objects", {{"created", counters.created}, {"destroyed", counters.destroyed},
+        _trace.Emit("objects", {{"created", counters.created}, {"destroyed", counters.destroyed},
                                                       {"alive", _world.ObjectCount()}});
     }
 }
 
 void Runtime::TraceLogSink::Write(LogLevel level, std::string_view text) {
-    _trace.Write(_clock.FrameCount(), "log", {{"level", ToString(level)}, {"text", text}});
+    _trace.Emit("log", {{"level", ToString(level)}, {"text", text}});
 }
 
-std::string_view Application::Platform() { return "LinuxPlayer"; }
+std::string_view Application::Platform() { return Runtime::Current().GetPlatform().info.name; }
 
 void Application::Quit() { Runtime::Current().Quit(); }
 

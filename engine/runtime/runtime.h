@@ -5,7 +5,8 @@
 // registered with AtTeardown is reset with it.
 //
 // One frame, the same in the window and headless:
-//   1. input events become this frame's readings; a press and release over one button click it
+//   1. platform events (pushed, and polled from the window) become this frame's readings and the
+//      display's size; a press and release over one button click it
 //   2. Start of components enabled since the last frame
 //   3. fixed physics steps due (0.02 s of scaled time each): FixedUpdate, kinematic moves,
 //      contact detection, then trigger enter and leave call-ins
@@ -13,7 +14,8 @@
 //   5. routines waiting for the next frame, for time or for a condition; then tweens and
 //      delayed calls
 //   6. LateUpdate
-//   7. rendering (window only)
+//   7. rendering: the debug-draw pass (clears the shapes, runs the drawers); then, with a render
+//      device, the world gathered into the frame packet, submitted, and the window presented
 //   8. routines waiting for the end of the frame
 //   9. deferred destruction, then a requested scene load; under the end-of-frame commit policy,
 //      the preference commit
@@ -22,6 +24,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -30,23 +33,29 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/trace_writer.h"
 #include "engine/input/input.h"
-#include "engine/prefs/preference_store.h"
 #include "engine/physics/physics_system.h"
 #include "engine/platform/audio_device.h"
+#include "engine/platform/data_store.h"
 #include "engine/platform/haptics_device.h"
+#include "engine/platform/headless/disk_file_source.h"
 #include "engine/platform/headless/recording_haptics.h"
 #include "engine/platform/headless/scripted_probe.h"
 #include "engine/platform/headless/silent_audio_device.h"
 #include "engine/platform/network_probe.h"
-#include "engine/platform/data_store.h"
+#include "engine/platform/platform.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/render/display.h"
+#include "engine/render/render_resources.h"
+#include "engine/render/scene_gather.h"
 #include "engine/routines/routines.h"
-#include "engine/runtime/trace.h"
-#include "engine/scene/scene_system.h"
+#include "engine/runtime/scene_system.h"
 #include "engine/scene/world.h"
 #include "engine/time/clock.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/pointer_clicks.h"
+#include "engine/ui/ui_gather.h"
 
 namespace engine {
 
@@ -54,6 +63,9 @@ namespace engine {
 std::filesystem::path DefaultAssetDirectory();
 
 struct RuntimeOptions {
+    // The host's devices; none by default (headless). Without a file source the data files come
+    // from assetDirectory on disk.
+    Platform platform;
     std::filesystem::path assetDirectory = DefaultAssetDirectory();
     uint64_t seed = 0;
     std::ostream* trace = nullptr;
@@ -61,12 +73,6 @@ struct RuntimeOptions {
     // Where the player's preferences live and how they are committed; it must outlive the
     // runtime. Without one, preferences are kept in memory only.
     DataStore* dataStore = nullptr;
-    // The host's sound output (it outlives the runtime); none: the silent device.
-    AudioDevice* audio = nullptr;
-    // The host's haptics and network probe (they outlive the runtime); none: the headless ones,
-    // haptics that record each pattern in the trace and a probe that finds every host up.
-    HapticsDevice* haptics = nullptr;
-    NetworkProbe* network = nullptr;
 };
 
 class Runtime {
@@ -76,7 +82,7 @@ public:
     Runtime& operator=(const Runtime&) = delete;
     ~Runtime();
 
-    // Inline: components reach the frame time through it, thousands of times a frame.
+    // Inline: the facades (Time) reach the frame time through it, thousands of times a frame.
     static Runtime& Current() {
         if (s_current == nullptr) NoRuntime();
         return *s_current;
@@ -96,6 +102,15 @@ public:
     Tweens& GetTweens() { return _tweens; }
     PhysicsSystem& GetPhysics() { return _physics; }
     AudioSystem& GetAudio() { return _audio; }
+    const Platform& GetPlatform() const { return _platform; }
+    // The drawable's size: the window's, else the headless screen's; Resize events change it.
+    const Display& GetDisplay() const { return _display; }
+    // The render device's meshes and textures; nullptr without a device.
+    RenderResources* GetRenderResources() { return _renderResources ? &*_renderResources : nullptr; }
+    // What the last frame submitted to the render device.
+    const FramePacket& LastPacket() const { return _packet; }
+    // The platform's haptics and network probe, else the headless ones: haptics that write each
+    // pattern to the trace, and a probe that finds every host up.
     HapticsDevice& GetHaptics() { return _haptics; }
     NetworkProbe& GetNetwork() { return _network; }
     // The player's preference store, opened on first use in the data store.
@@ -106,6 +121,8 @@ public:
     // change, a result the player must not lose). False when they did not.
     bool SavePreferences();
 
+    // Queues an event for the start of the next frame.
+    void PushEvent(const PlatformEvent& event) { _events.push_back(event); }
     // Runs one frame that lasted `unscaledDeltaTime` seconds of real time.
     void Frame(float unscaledDeltaTime);
     void RunFrames(int count, float frameTime = kHeadlessFrameTime);
@@ -120,12 +137,11 @@ private:
     static inline Runtime* s_current = nullptr;
     class TraceLogSink final : public LogSink {
     public:
-        explicit TraceLogSink(TraceWriter& trace, Clock& clock) : _trace(trace), _clock(clock) {}
+        explicit TraceLogSink(TraceWriter& trace) : _trace(trace) {}
         void Write(LogLevel level, std::string_view text) override;
 
     private:
         TraceWriter& _trace;
-        Clock& _clock;
     };
 
     // Routines of a component end when its object is deactivated or destroyed.
@@ -141,13 +157,20 @@ private:
         Routines& _routines;
     };
 
+    void ProvideServices();
+    void TakeEvents();
+    void Render();
     HapticsDevice& HapticsOf(HapticsDevice* given);
     NetworkProbe& NetworkOf(NetworkProbe* given);
     void TraceFrame();
     void TracePreferenceWrite(const PreferenceWrite& write);
 
+    Platform _platform;
+    std::unique_ptr<DiskFileSource> _diskFiles;  // when the platform brings no file source
     Clock _clock;
     InputState _input;
+    std::vector<PlatformEvent> _events;
+    std::vector<PlatformEvent> _takenEvents;
     RandomSource _random;
     TraceWriter _trace;
     // Before the routines, whose frames may hold the probe's lookups and pings.
@@ -162,6 +185,7 @@ private:
     std::unique_ptr<SilentAudioDevice> _silentAudio;
     AudioSystem _audio;
     World _world;
+    Display& _display;
     RoutineStopper _routineStopper;
     Assets _assets;
     SceneSystem _scenes;
@@ -169,6 +193,10 @@ private:
     std::filesystem::path _dataDirectory;
     std::unique_ptr<PreferenceStore> _preferences;
     PointerClicks _clicks;
+    std::optional<RenderResources> _renderResources;
+    SceneGather _sceneGather;
+    UiGather _uiGather;
+    FramePacket _packet;
     ConsoleSink _console;
     TraceLogSink _traceLog;
     bool _consoleLog;
@@ -179,7 +207,8 @@ private:
 class Application {
 public:
     // True only inside an editor; the shipped game and the headless runs are not one.
-    static bool IsEditor() { return false; }
+    static bool IsEditor() { return Runtime::Current().GetPlatform().info.isEditor; }
+    // The platform's name (PlatformInfo::name).
     static std::string_view Platform();
     static void Quit();
 };

@@ -4,21 +4,10 @@
 
 namespace engine {
 
-void TraceWriter::Write(int frame, std::string_view event, const nlohmann::json& fields) {
-    if (_out == nullptr) return;
-    nlohmann::json line = {{"frame", frame}, {"event", event}};
-    if (fields.is_object()) {
-        for (const auto& [key, value] : fields.items()) line[key] = value;
-    }
-    *_out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-}
-
 bool Trace::Enabled() { return Runtime::Exists() && Runtime::Current().GetTrace().Enabled(); }
 
 void Trace::Emit(std::string_view event, const nlohmann::json& fields) {
-    if (!Runtime::Exists()) return;
-    Runtime& runtime = Runtime::Current();
-    runtime.GetTrace().Write(runtime.GetClock().FrameCount(), event, fields);
+    if (Runtime::Exists()) Runtime::Current().GetTrace().Emit(event, fields);
 }
 
 }  // namespace engine

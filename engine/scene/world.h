@@ -26,6 +26,7 @@
 
 #include "engine/core/maths.h"
 #include "engine/core/scratch.h"
+#include "engine/core/services.h"
 #include "engine/core/slot_array.h"
 #include "engine/scene/scene_object.h"
 
@@ -132,6 +133,9 @@ public:
     std::size_t ComponentCount() const;
     WorldCounters TakeCounters();
 
+    // What the components of this world reach through it.
+    Services& GetServices() { return _services; }
+
     void AddObserver(LifecycleObserver& observer);
     void RemoveObserver(LifecycleObserver& observer);
 
@@ -208,6 +212,7 @@ private:
         }
     }
 
+    Services _services;
     SlotArray<SceneObject, 256> _objects;
     std::vector<std::unique_ptr<ComponentStoreBase>> _stores;  // by type id
     std::vector<ComponentStoreBase*> _updateOrder;              // stores in order of first use

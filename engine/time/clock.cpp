@@ -1,7 +1,5 @@
 #include "engine/time/clock.h"
 
-#include "engine/runtime/runtime.h"
-
 namespace engine {
 
 void Clock::BeginFrame(float unscaledDeltaTime) {
@@ -22,15 +20,5 @@ bool Clock::TakeFixedStep() {
     _inFixedStep = true;
     return true;
 }
-
-float Time::DeltaTime() { return Runtime::Current().GetClock().DeltaTime(); }
-float Time::UnscaledDeltaTime() { return Runtime::Current().GetClock().UnscaledDeltaTime(); }
-float Time::Now() { return Runtime::Current().GetClock().Time(); }
-float Time::UnscaledTime() { return Runtime::Current().GetClock().UnscaledTime(); }
-float Time::TimeScale() { return Runtime::Current().GetClock().TimeScale(); }
-void Time::SetTimeScale(float scale) { Runtime::Current().GetClock().SetTimeScale(scale); }
-int Time::FrameCount() { return Runtime::Current().GetClock().FrameCount(); }
-int Time::TargetFrameRate() { return Runtime::Current().GetClock().TargetFrameRate(); }
-void Time::SetTargetFrameRate(int rate) { Runtime::Current().GetClock().SetTargetFrameRate(rate); }
 
 }  // namespace engine

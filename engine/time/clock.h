@@ -42,19 +42,4 @@ private:
     bool _inFixedStep = false;
 };
 
-// The runtime's clock, for code that does not hold the runtime.
-class Time {
-public:
-    static float DeltaTime();
-    static float UnscaledDeltaTime();
-    static float Now();  // scaled seconds since start
-    static float UnscaledTime();
-    static float FixedDeltaTime() { return Clock::kFixedDeltaTime; }
-    static float TimeScale();
-    static void SetTimeScale(float scale);
-    static int FrameCount();
-    static int TargetFrameRate();
-    static void SetTargetFrameRate(int rate);
-};
-
 }  // namespace engine

@@ -1,24 +1,27 @@
 #include "engine/tween/shortcuts.h"
 
+#include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "engine/scene/world.h"
+#include "engine/tween/tweens.h"
 
 namespace engine {
 namespace {
 
-Tweens& Service() { return Runtime::Current().GetTweens(); }
+Tweens& Service(Transform& transform) { return transform.GetObject().GetWorld().GetServices().Get<Tweens>(); }
 
 }  // namespace
 
 Tween TweenPosition(Transform& transform, Vector3 to, float duration) {
     Ref<Transform> t = &transform;
-    return Service()
+    return Service(transform)
         .To([t] { return t->Position(); }, [t](Vector3 v) { t->SetPosition(v); }, to, duration)
         .SetTarget(Ref<Object>(t));
 }
 
 Tween TweenPositionZ(Transform& transform, float to, float duration) {
     Ref<Transform> t = &transform;
-    return Service()
+    return Service(transform)
         .To([t] { return t->Position().z; },
             [t](float z) {
                 Vector3 p = t->Position();
@@ -31,7 +34,7 @@ Tween TweenPositionZ(Transform& transform, float to, float duration) {
 
 Tween TweenLocalAxis(Transform& transform, int axis, float to, float duration) {
     Ref<Transform> t = &transform;
-    return Service()
+    return Service(transform)
         .To([t, axis] { return t->LocalPosition()[axis]; },
             [t, axis](float value) {
                 Vector3 p = t->LocalPosition();
@@ -44,18 +47,16 @@ Tween TweenLocalAxis(Transform& transform, int axis, float to, float duration) {
 
 Tween TweenLocalPosition(Transform& transform, Vector3 to, float duration) {
     Ref<Transform> t = &transform;
-    return Service()
+    return Service(transform)
         .To([t] { return t->LocalPosition(); }, [t](Vector3 v) { t->SetLocalPosition(v); }, to, duration)
         .SetTarget(Ref<Object>(t));
 }
 
 Tween TweenLocalScale(Transform& transform, Vector3 to, float duration) {
     Ref<Transform> t = &transform;
-    return Service()
+    return Service(transform)
         .To([t] { return t->LocalScale(); }, [t](Vector3 v) { t->SetLocalScale(v); }, to, duration)
         .SetTarget(Ref<Object>(t));
 }
-
-Tween DelayedCall(float seconds, TweenCallback callback) { return Service().DelayedCall(seconds, std::move(callback)); }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
-// Tweens of common targets through the runtime's tween service, each tied to its target so
-// that it ends silently once the target is destroyed.
+// Tweens of transforms on the tween service of their world, each tied to its target so that
+// it ends silently once the target is destroyed. Tweens of no target: engine/runtime/tweening.h.
 
 #include "engine/core/maths.h"
 #include "engine/tween/tween.h"
@@ -18,18 +18,4 @@ Tween TweenLocalAxis(Transform& transform, int axis, float to, float duration);
 Tween TweenLocalPosition(Transform& transform, Vector3 to, float duration);
 Tween TweenLocalScale(Transform& transform, Vector3 to, float duration);
 
-// A float from `from` to `to` on the runtime's tweens.
-template <class OnValue>
-Tween TweenFloat(float from, float to, float duration, OnValue&& onUpdate);
-
-// A callback after `seconds` of scaled time.
-Tween DelayedCall(float seconds, TweenCallback callback);
-
 }  // namespace engine
-
-#include "engine/runtime/runtime.h"
-
-template <class OnValue>
-engine::Tween engine::TweenFloat(float from, float to, float duration, OnValue&& onUpdate) {
-    return Runtime::Current().GetTweens().Float(from, to, duration, std::forward<OnValue>(onUpdate));
-}

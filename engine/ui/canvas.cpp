@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/input/input.h"
+#include "engine/render/display.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
 
 namespace engine {
 namespace {
@@ -15,12 +16,12 @@ uint64_t g_enableSequence = 0;
 
 void Canvas::OnEnable() {
     _enableSequence = ++g_enableSequence;
-    EnabledSet<Canvas>::Add(*this);
+    EnabledSet<Canvas>::Of(*this).Add(*this);
 }
 
-void Canvas::RootCanvasesInDrawOrder(std::vector<Canvas*>& out) {
+void Canvas::RootCanvasesInDrawOrder(World& world, std::vector<Canvas*>& out) {
     out.clear();
-    for (Canvas* canvas : AllEnabled()) {
+    for (Canvas* canvas : AllEnabled(world)) {
         if (canvas->IsRootCanvas()) out.push_back(canvas);
     }
     std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
@@ -41,8 +42,9 @@ float Canvas::ScaleFactor() const {
     if (renderMode == RenderMode::WorldSpace) return 1.0f;
     if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return 1.0f;
     // Blending in log space keeps a screen twice as wide and half as tall at scale 1 for 0.5.
-    const float widthLog = std::log2(static_cast<float>(Screen::Width()) / referenceResolution.x);
-    const float heightLog = std::log2(static_cast<float>(Screen::Height()) / referenceResolution.y);
+    const Display& display = GetObject().GetWorld().GetServices().Local<Display>();
+    const float widthLog = std::log2(static_cast<float>(display.width) / referenceResolution.x);
+    const float heightLog = std::log2(static_cast<float>(display.height) / referenceResolution.y);
     const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     return std::exp2(widthLog + (heightLog - widthLog) * match);
 }
@@ -62,7 +64,7 @@ Camera* Canvas::EventCamera() const {
         case RenderMode::ScreenSpaceCamera:
             return worldCamera.Get();
         case RenderMode::WorldSpace:
-            return worldCamera ? worldCamera.Get() : Camera::Main();
+            return worldCamera ? worldCamera.Get() : Camera::Main(GetObject().GetWorld());
     }
     return nullptr;
 }

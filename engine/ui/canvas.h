@@ -15,10 +15,10 @@
 #include "engine/core/handle.h"
 #include "engine/core/maths.h"
 #include "engine/render/camera.h"
-#include "engine/render/enabled_set.h"
 #include "engine/scene/codecs.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_store.h"
+#include "engine/scene/enabled_set.h"
 
 namespace engine {
 
@@ -42,13 +42,13 @@ public:
             .Field("referenceResolution", &Canvas::referenceResolution)
             .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
     }
-    static std::span<Canvas* const> AllEnabled() { return EnabledSet<Canvas>::Items(); }
+    static std::span<Canvas* const> AllEnabled(World& world) { return EnabledSet<Canvas>::Of(world).Items(); }
     // Enabled canvases with no enabled canvas above them, in draw order: world and camera
     // canvases first, overlays last, each by sorting order, then in the order enabled.
-    static void RootCanvasesInDrawOrder(std::vector<Canvas*>& out);
+    static void RootCanvasesInDrawOrder(World& world, std::vector<Canvas*>& out);
 
     void OnEnable();
-    void OnDisable() { EnabledSet<Canvas>::Remove(*this); }
+    void OnDisable() { EnabledSet<Canvas>::Of(*this).Remove(*this); }
 
     // The mode it draws in: a camera canvas without a camera is an overlay.
     RenderMode EffectiveMode() const;

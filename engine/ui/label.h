@@ -10,10 +10,10 @@
 #include <utility>
 
 #include "engine/core/maths.h"
-#include "engine/render/enabled_set.h"
 #include "engine/scene/codecs.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_store.h"
+#include "engine/scene/enabled_set.h"
 
 namespace engine {
 
@@ -69,10 +69,10 @@ public:
         Label::Describe(type);
         type.Field("characterSize", &TextMesh3D::characterSize);
     }
-    static std::span<TextMesh3D* const> AllEnabled() { return EnabledSet<TextMesh3D>::Items(); }
+    static std::span<TextMesh3D* const> AllEnabled(World& world) { return EnabledSet<TextMesh3D>::Of(world).Items(); }
 
-    void OnEnable() { EnabledSet<TextMesh3D>::Add(*this); }
-    void OnDisable() { EnabledSet<TextMesh3D>::Remove(*this); }
+    void OnEnable() { EnabledSet<TextMesh3D>::Of(*this).Add(*this); }
+    void OnDisable() { EnabledSet<TextMesh3D>::Of(*this).Remove(*this); }
 
     float characterSize = 0.01f;
 

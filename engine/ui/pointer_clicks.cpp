@@ -6,12 +6,12 @@
 
 namespace engine {
 
-bool PointerClicks::Step(const InputState& input) {
-    if (input.PointerPressed()) _pressed = UI::ButtonAt(input.PointerPosition());
+bool PointerClicks::Step(World& world, const InputState& input) {
+    if (input.PointerPressed()) _pressed = UI::ButtonAt(world, input.PointerPosition());
     if (!input.PointerReleased()) return false;
     Button* pressed = _pressed.Get();
     _pressed = nullptr;
-    return pressed != nullptr && UI::ButtonAt(input.PointerPosition()) == pressed && pressed->Click();
+    return pressed != nullptr && UI::ButtonAt(world, input.PointerPosition()) == pressed && pressed->Click();
 }
 
 }  // namespace engine

@@ -9,12 +9,13 @@ namespace engine {
 
 class Button;
 class InputState;
+class World;
 
 class PointerClicks {
 public:
     // Clicks the button pressed on if the pointer is released over it this frame; returns
     // whether a click was delivered.
-    bool Step(const InputState& input);
+    bool Step(World& world, const InputState& input);
 
 private:
     Ref<Button> _pressed;

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/display.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
 
 namespace engine {
@@ -14,14 +15,15 @@ bool Counts(const Canvas* canvas) {
     return canvas != nullptr && canvas->IsEnabled();
 }
 
-UiFrame ScreenFrame() {
-    const Vector2 screen(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+UiFrame ScreenFrame(World& world) {
+    const Display& display = world.GetServices().Local<Display>();
+    const Vector2 screen(static_cast<float>(display.width), static_cast<float>(display.height));
     return {screen * 0.5f, Vector2(1.0f), screen, Vector2(0.5f)};
 }
 
 UiFrame ParentFrameOf(const SceneObject& object) {
     const Transform* parent = object.GetTransform().Parent();
-    return parent != nullptr ? FrameOf(parent->GetObject()) : ScreenFrame();
+    return parent != nullptr ? FrameOf(parent->GetObject()) : ScreenFrame(object.GetWorld());
 }
 
 }  // namespace
@@ -34,7 +36,7 @@ Rect UiFrame::CanvasRect() const {
 
 UiFrame CanvasFrame(const Canvas& canvas) {
     if (canvas.renderMode != RenderMode::WorldSpace) {
-        UiFrame frame = ScreenFrame();
+        UiFrame frame = ScreenFrame(canvas.GetObject().GetWorld());
         const float scale = canvas.ScaleFactor();
         frame.scale = Vector2(scale);
         frame.size /= scale;

@@ -23,9 +23,9 @@ bool IsRaycastTarget(const SceneObject& object) {
     return false;
 }
 
-SceneObject* TopmostTargetAt(Vector2 screen) {
+SceneObject* TopmostTargetAt(World& world, Vector2 screen) {
     std::vector<Canvas*> canvases;
-    Canvas::RootCanvasesInDrawOrder(canvases);
+    Canvas::RootCanvasesInDrawOrder(world, canvases);
     SceneObject* top = nullptr;
     for (const Canvas* canvas : canvases) {
         Vector2 point{0.0f};
@@ -42,8 +42,8 @@ SceneObject* TopmostTargetAt(Vector2 screen) {
 
 }  // namespace
 
-Button* UI::ButtonAt(Vector2 screen) {
-    const SceneObject* target = TopmostTargetAt(screen);
+Button* UI::ButtonAt(World& world, Vector2 screen) {
+    const SceneObject* target = TopmostTargetAt(world, screen);
     for (const Transform* t = target != nullptr ? &target->GetTransform() : nullptr; t != nullptr;
          t = t->Parent()) {
         Button* button = t->GetObject().GetComponent<Button>();
@@ -53,8 +53,8 @@ Button* UI::ButtonAt(Vector2 screen) {
     return nullptr;
 }
 
-bool UI::ClickAt(Vector2 screen) {
-    Button* button = ButtonAt(screen);
+bool UI::ClickAt(World& world, Vector2 screen) {
+    Button* button = ButtonAt(world, screen);
     return button != nullptr && button->Click();
 }
 

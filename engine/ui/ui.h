@@ -14,13 +14,14 @@ namespace engine {
 class Button;
 class Camera;
 class RectTransform;
+class World;
 
 class UI {
 public:
-    // The button a click at this screen point would reach, or nullptr.
-    static Button* ButtonAt(Vector2 screen);
+    // The button of the world's canvases a click at this screen point would reach, or nullptr.
+    static Button* ButtonAt(World& world, Vector2 screen);
     // Clicks the button at this screen point; false when there is none.
-    static bool ClickAt(Vector2 screen);
+    static bool ClickAt(World& world, Vector2 screen);
     // The world point on the rect's plane under the screen point as seen by `camera`; with no
     // camera (overlay canvases) the screen point itself with z = 0. False when the ray misses.
     static bool ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vector2 screen,

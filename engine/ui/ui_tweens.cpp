@@ -1,6 +1,8 @@
 #include "engine/ui/ui_tweens.h"
 
-#include "engine/runtime/runtime.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
+#include "engine/tween/tweens.h"
 #include "engine/ui/fade_group.h"
 #include "engine/ui/image.h"
 
@@ -8,16 +10,14 @@ namespace engine {
 
 Tween TweenAlpha(FadeGroup& group, float to, float duration) {
     Ref<FadeGroup> g = &group;
-    return Runtime::Current()
-        .GetTweens()
+    return group.GetObject().GetWorld().GetServices().Get<Tweens>()
         .To([g] { return g->Alpha(); }, [g](float alpha) { g->SetAlpha(alpha); }, to, duration)
         .SetTarget(Ref<Object>(g));
 }
 
 Tween TweenFillAmount(Image& image, float to, float duration) {
     Ref<Image> i = &image;
-    return Runtime::Current()
-        .GetTweens()
+    return image.GetObject().GetWorld().GetServices().Get<Tweens>()
         .To([i] { return i->FillAmount(); }, [i](float amount) { i->SetFillAmount(amount); }, to, duration)
         .SetTarget(Ref<Object>(i));
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Tweens of UI values through the runtime's tween service, each tied to its target so that
+// Tweens of UI values on the tween service of their world, each tied to its target so that
 // it ends silently once the target is destroyed.
 
 #include "engine/tween/tween.h"

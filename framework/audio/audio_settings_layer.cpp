@@ -1,6 +1,6 @@
 #include "framework/audio/audio_settings_layer.h"
 
-#include "engine/tween/shortcuts.h"
+#include "engine/runtime/tweening.h"
 
 namespace tarnel {
 

@@ -7,6 +7,8 @@
 #include "engine/core/log.h"
 #include "engine/routines/waits.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/time.h"
+#include "engine/runtime/trace.h"
 #include "framework/audio/audio_group_manager.h"
 #include "framework/audio/audio_settings_manager.h"
 #include "framework/audio/audio_stream_manager.h"

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/log.h"
-#include "engine/prefs/preferences.h"
+#include "engine/runtime/preferences.h"
 
 namespace tarnel {
 

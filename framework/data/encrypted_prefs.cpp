@@ -10,7 +10,8 @@
 #include <stdexcept>
 
 #include "engine/core/random.h"
-#include "engine/prefs/preferences.h"
+#include "engine/runtime/preferences.h"
+#include "engine/runtime/random.h"
 
 namespace tarnel {
 namespace {

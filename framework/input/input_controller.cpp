@@ -1,6 +1,7 @@
 #include "framework/input/input_controller.h"
 
 #include "engine/input/input.h"
+#include "engine/runtime/input.h"
 #include "engine/runtime/runtime.h"
 
 namespace tarnel {

@@ -3,6 +3,8 @@
 #include <glm/geometric.hpp>
 
 #include "engine/input/input.h"
+#include "engine/runtime/input.h"
+#include "engine/runtime/time.h"
 #include "engine/time/clock.h"
 
 namespace tarnel {

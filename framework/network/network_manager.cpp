@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/routines/waits.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/trace.h"
 #include "framework/boot/tarnel_settings.h"
 
 namespace tarnel {

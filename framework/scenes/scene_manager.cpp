@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/routines/waits.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/trace.h"
 
 namespace tarnel {
 

@@ -1,6 +1,8 @@
 #include "framework/time/time_manager.h"
 
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/time.h"
+#include "engine/runtime/trace.h"
 
 namespace tarnel {
 

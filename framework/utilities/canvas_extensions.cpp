@@ -10,7 +10,7 @@ namespace tarnel {
 
 engine::Vector3 CanvasExtensions::GetRectPositionFromWorldPosition(engine::Vector3 worldPosition,
                                                                    const engine::RectTransform& rect) {
-    const engine::Camera* main = engine::Camera::Main();
+    const engine::Camera* main = engine::Camera::Main(rect.GetObject().GetWorld());
     if (main == nullptr) {
         throw std::logic_error("CanvasExtensions: no main camera (an enabled camera tagged \"MainCamera\")");
     }

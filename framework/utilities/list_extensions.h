@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/random.h"
+#include "engine/runtime/random.h"
 
 namespace tarnel {
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/runtime/random.h"
 #include "game/blocks/wood.h"
 
 namespace midges {

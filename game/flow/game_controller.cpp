@@ -2,10 +2,10 @@
 
 #include "analytics/analytics_manager.h"
 #include "engine/core/log.h"
-#include "engine/prefs/preferences.h"
+#include "engine/runtime/preferences.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/scenes.h"
 #include "engine/runtime/trace.h"
-#include "engine/scene/scene_system.h"
 #include "engine/scene/world.h"
 #include "game/audio/game_sounds.h"
 #include "game/flow/progress_keys.h"

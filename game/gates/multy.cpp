@@ -4,6 +4,7 @@
 
 #include "engine/core/random.h"
 #include "engine/physics/colliders.h"
+#include "engine/runtime/random.h"
 #include "engine/runtime/trace.h"
 #include "game/flow/game_controller.h"
 #include "game/swarm/midges.h"

@@ -8,7 +8,11 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
+#include "engine/runtime/input.h"
+#include "engine/runtime/random.h"
+#include "engine/runtime/time.h"
 #include "engine/runtime/trace.h"
+#include "engine/runtime/tweening.h"
 #include "engine/scene/world.h"
 #include "engine/time/clock.h"
 #include "engine/tween/shortcuts.h"
@@ -100,8 +104,8 @@ void MidgesController::Update() {
     MouseInput();
 }
 
-bool MidgesController::PressIsOnAToggle() {
-    const engine::Button* button = engine::UI::ButtonAt(engine::Input::MousePosition());
+bool MidgesController::PressIsOnAToggle() const {
+    const engine::Button* button = engine::UI::ButtonAt(GetObject().GetWorld(), engine::Input::MousePosition());
     return button != nullptr && button->GetComponent<SoundToggle>() != nullptr;
 }
 
@@ -142,12 +146,7 @@ void MidgesController::Multy(MultyType multyType, int count) {
                          : GameSound::GateShrink);
     switch (multyType) {
         case MultyType::Plus:
-            if (count >= 1 && _collected.empty()) {
-                // Nothing to place new midges next to: the swarm is gone, and the check below
-                // decides the attempt on the count as it stands.
-                engine::Log::Warning("MidgesController: Plus {} with no active midge; no midge is added",
-                                     count);
-            } else {
+            if (HasMidgesFor(multyType, count)) {
                 AddNextTo(count);
                 _midgeCounter += count;
             }
@@ -159,7 +158,7 @@ void MidgesController::Multy(MultyType multyType, int count) {
             SetCounterTextAnimation(from, _midgeCounter);
             break;
         case MultyType::Minus:
-            RemoveFront(count);
+            if (HasMidgesFor(multyType, count)) RemoveFront(count);
             SetCounterTextAnimation(from, _midgeCounter);
             break;
         case MultyType::Divide:
@@ -183,6 +182,15 @@ void MidgesController::CollectActiveMidges() {
         if (IsActiveMidge(midge)) _collected.push_back(midge);
     }
     _midges.clear();
+}
+
+// With no active midge left there is nothing to add next to or to remove: the swarm is gone,
+// and the check after the operation decides the attempt on the count as it stands.
+bool MidgesController::HasMidgesFor(MultyType multyType, int count) const {
+    if (count < 1 || !_collected.empty()) return true;
+    engine::Log::Warning("MidgesController: {} {} with no active midge; the swarm is left as it is",
+                         engine::EnumName(multyType), count);
+    return false;
 }
 
 void MidgesController::AddNextTo(int count) {

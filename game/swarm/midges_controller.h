@@ -68,11 +68,13 @@ private:
     void OnMouseHoldEvent(const tarnel::IMouseData& mouseData);
     void MouseInput();
     // A press on a start-screen toggle is the toggle's, not the tap that starts play.
-    static bool PressIsOnAToggle();
+    bool PressIsOnAToggle() const;
     void SetCounterTextAnimation(int from, int to);
     void MidgeListUpdate();
 
     void CollectActiveMidges();
+    // False, with a warning, when a Plus or Minus of count >= 1 finds no active midge.
+    bool HasMidgesFor(MultyType multyType, int count) const;
     void AddNextTo(int count);
     void MultiplyEach(int count);
     void RemoveFront(int count);

@@ -4,6 +4,7 @@
 
 #include "engine/core/maths.h"
 #include "engine/input/input.h"
+#include "engine/runtime/input.h"
 #include "engine/ui/ui_tweens.h"
 
 namespace midges {

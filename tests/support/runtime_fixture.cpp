@@ -28,6 +28,8 @@ void TempDir::Write(std::string_view relative, std::string_view text) const {
 
 RuntimeTest::RuntimeTest() { Restart(); }
 
+RuntimeTest::RuntimeTest(WithRenderDevice) : _attachRenderDevice(true) { Restart(); }
+
 RuntimeTest::~RuntimeTest() {
     _runtime.reset();
     engine::Log::RemoveSink(&log);
@@ -43,7 +45,8 @@ void RuntimeTest::Restart(uint64_t seed, engine::CommitPolicy policy, engine::Au
     options.seed = seed;
     options.consoleLog = false;
     options.trace = &_trace;
-    options.audio = audio;
+    options.platform.audio = audio;
+    if (_attachRenderDevice) options.platform.render = &_renderDevice;
     _runtime = std::make_unique<engine::Runtime>(options);
     engine::Log::AddSink(&log);
 }

@@ -12,6 +12,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/disk_data_store.h"
+#include "engine/platform/headless/recording_render_device.h"
 #include "engine/runtime/runtime.h"
 
 namespace testing_support {
@@ -34,6 +35,9 @@ private:
 class RuntimeTest : public ::testing::Test {
 protected:
     RuntimeTest();
+    // With the recording render device attached: every frame gathers and submits a packet.
+    struct WithRenderDevice {};
+    explicit RuntimeTest(WithRenderDevice);
     ~RuntimeTest() override;
 
     engine::Runtime& Engine() { return *_runtime; }
@@ -48,6 +52,7 @@ protected:
                  engine::AudioDevice* audio = nullptr);
     std::string TraceText() const { return _trace.str(); }
     const std::filesystem::path& DataDirectory() const { return _data.Path(); }
+    const engine::RecordingRenderDevice& RenderDevice() const { return _renderDevice; }
 
     engine::CapturingSink log;
 
@@ -56,6 +61,8 @@ private:
     TempDir _data;
     engine::DiskDataStore _dataStore{_data.Path()};
     std::ostringstream _trace;
+    engine::RecordingRenderDevice _renderDevice;
+    bool _attachRenderDevice = false;
     std::unique_ptr<engine::Runtime> _runtime;
 };
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <glm/gtc/matrix_transform.hpp>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "backends/gles3/gles3_render_device.h"
 #include "backends/sdl2/sdl_window.h"
 #include "engine/platform/frame_packet.h"
+#include "engine/runtime/runtime.h"
 
 namespace gles3_tests {
 
@@ -22,8 +24,7 @@ struct Rgba {
 };
 
 inline std::string ReadFont() {
-    const char* root = std::getenv("MIDGES_ASSET_DIR");
-    const std::string path = std::string(root != nullptr ? root : MIDGES_DEFAULT_ASSET_DIR) + "/fonts/DejaVuSans-Bold.ttf";
+    const std::filesystem::path path = engine::DefaultAssetDirectory() / "fonts/DejaVuSans-Bold.ttf";
     std::ifstream file(path, std::ios::binary);
     std::ostringstream bytes;
     bytes << file.rdbuf();

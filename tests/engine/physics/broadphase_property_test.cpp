@@ -29,13 +29,18 @@ struct Tally {
 
 class RandomScene {
 public:
-    explicit RandomScene(unsigned seed) : _random(seed) {
+    // still: the share of colliders left as they are in a step, whose pairs rest between tests.
+    RandomScene(unsigned seed, float still) : _random(seed), _still(still) {
         for (int i = 0; i < 200; ++i) AddCollider();
     }
 
     void Mutate() {
         for (std::size_t i = 0; i < _colliders.size();) {
             ModelCollider& c = _colliders[i];
+            if (Uniform(0, 1) < _still) {
+                ++i;
+                continue;
+            }
             const float roll = Uniform(0, 1);
             if (roll < 0.02f) {
                 _world.Remove(c.id);
@@ -156,6 +161,7 @@ private:
     }
 
     std::mt19937 _random;
+    float _still;
     ContactWorld _world;
     std::vector<ModelCollider> _colliders;
     std::vector<std::pair<ColliderId, std::uint64_t>> _bySlot;
@@ -164,22 +170,35 @@ private:
     std::vector<AllPairsBody> _bodies;
 };
 
-TEST(Broadphase, GivesTheEventsOfAllPairsOnRandomScenes) {
+struct SceneCase {
+    float still;
+    int steps;
+    // The scenes must actually exercise what they are meant to compare.
+    int minEvents;
+    int minCrossings;
+};
+
+class RandomScenes : public testing::TestWithParam<SceneCase> {};
+
+TEST_P(RandomScenes, GiveTheEventsOfAllPairs) {
+    const SceneCase c = GetParam();
     for (const unsigned seed : {1u, 2u, 3u}) {
         SCOPED_TRACE(seed);
-        RandomScene scene(seed);
+        RandomScene scene(seed, c.still);
         Tally tally;
-        for (int step = 0; step < 80; ++step) {
+        for (int step = 0; step < c.steps; ++step) {
             scene.Mutate();
             scene.StepAndCompare(step, tally);
             if (::testing::Test::HasFatalFailure()) return;
         }
-        // The scenes must actually exercise what they are meant to compare.
-        EXPECT_GT(tally.enters, 100);
-        EXPECT_GT(tally.leaves, 100);
-        EXPECT_GT(tally.crossings, 5);
+        EXPECT_GT(tally.enters, c.minEvents);
+        EXPECT_GT(tally.leaves, c.minEvents);
+        EXPECT_GT(tally.crossings, c.minCrossings);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Broadphase, RandomScenes,
+                         testing::Values(SceneCase{0.0f, 80, 100, 5}, SceneCase{0.9f, 120, 20, 1}));
 
 }  // namespace
 }  // namespace physics_tests

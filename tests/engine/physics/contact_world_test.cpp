@@ -97,6 +97,14 @@ std::vector<SequenceCase> SequenceCases() {
          midgeInGate,
          {{{}, {enter}}, {{{Act::Disable, 0}}, {leave}}, {{{Act::Enable, 0}}, {enter}}}},
         {"removed inside", midgeInGate, {{{}, {enter}}, {{{Act::Remove, 1}}, {leave}}, {{}, {}}}},
+        // A pair whose colliders both stand still is not tested again until one of them changes.
+        {"resting inside, then the trigger moves away and back",
+         midgeInGate,
+         {{{}, {enter}}, {{}, {}}, {{}, {}}, {{MoveTo(0, {0, 0, 9})}, {leave}}, {{MoveTo(0, {0, 0, 5})}, {enter}}}},
+        {"resting inside, then the trigger is switched off",
+         midgeInGate,
+         {{{}, {enter}}, {{}, {}}, {{{Act::Disable, 0}}, {leave}}, {{{Act::Enable, 0}}, {enter}}}},
+        {"resting inside, then removed", midgeInGate, {{{}, {enter}}, {{}, {}}, {{{Act::Remove, 1}}, {leave}}, {{}, {}}}},
         {"fast crossing of a thin trigger",
          thinGateAndMidge,
          {{{}, {}}, {{MoveTo(1, {0, 0, 6})}, {enter, leave}}, {{MoveTo(1, {0, 0, 8})}, {}}}},
@@ -220,15 +228,20 @@ TEST(ContactWorld, PartnersAreWhatTouchedAtTheLastStep) {
     world.Partners(gate, partners);
     EXPECT_TRUE(partners.empty()) << "nothing touches before the first step";
 
-    world.Step();
-    world.Partners(gate, partners);
-    EXPECT_EQ(partners, (std::vector<ColliderId>{near, wall}));
-    partners.clear();
-    world.Partners(near, partners);
-    EXPECT_EQ(partners, (std::vector<ColliderId>{gate, wall}));
-    partners.clear();
-    world.Partners(far, partners);
-    EXPECT_TRUE(partners.empty());
+    // At the first step everything is new; at the second everything stands still.
+    for (const char* step : {"first", "second"}) {
+        SCOPED_TRACE(step);
+        world.Step();
+        partners.clear();
+        world.Partners(gate, partners);
+        EXPECT_EQ(partners, (std::vector<ColliderId>{near, wall}));
+        partners.clear();
+        world.Partners(near, partners);
+        EXPECT_EQ(partners, (std::vector<ColliderId>{gate, wall}));
+        partners.clear();
+        world.Partners(far, partners);
+        EXPECT_TRUE(partners.empty());
+    }
 }
 
 // The integrator delivers a removed collider's Leave after the collider is gone, so the event

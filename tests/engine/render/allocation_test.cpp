@@ -1,11 +1,14 @@
-// Gathering the render list of an unchanged scene a second time allocates nothing: the arrays
-// keep their capacity. This binary links the counting operator new.
+// A steady frame of a scene that draws (renderers, particles, a canvas) allocates nothing
+// with the recording render device attached: gathering the packet reuses its capacity. This
+// binary links the counting operator new.
 
 #include <gtest/gtest.h>
 
-#include "engine/render/render_list.h"
+#include "engine/render/particle_effect.h"
 #include "engine/render/renderers.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "render_fixture.h"
 #include "support/allocations/counting_allocator.h"
@@ -13,15 +16,17 @@
 namespace render_tests {
 namespace {
 
-class RenderListAllocations : public RenderTest {};
+class FrameAllocations : public RenderTest {};
 
-TEST_F(RenderListAllocations, ASteadySceneGathersWithoutAllocating) {
+TEST_F(FrameAllocations, ASteadySceneRendersWithoutAllocating) {
     MakeCamera("Camera", {0, 5, -5}, engine::IdentityRotation());
     for (int i = 0; i < 200; ++i) {
         auto& midge = World().CreateObject("Midge");
         midge.GetTransform().SetPosition({0, 0, static_cast<float>(i)});
         midge.AddComponent<engine::ParticleEffect>().settings.burst = 5;
-        midge.AddComponent<engine::MeshRenderer>().mesh = "midge";
+        auto& body = midge.AddComponent<engine::MeshRenderer>();
+        body.mesh = i % 2 == 0 ? "sphere" : "cube";
+        body.GetMaterial().SetColor({1, 1, 1, i % 3 == 0 ? 0.5f : 1.0f});
     }
     auto& hud = World().CreateObject("Hud");
     hud.AddComponent<engine::Canvas>();
@@ -29,17 +34,15 @@ TEST_F(RenderListAllocations, ASteadySceneGathersWithoutAllocating) {
     bar.GetTransform().SetParent(&hud.GetTransform(), false);
     bar.AddComponent<engine::RectTransform>();
     bar.AddComponent<engine::Image>().SetFillAmount(0.5f);
+    bar.AddComponent<engine::TextLabel>().SetText("a label longer than a short string's buffer");
     Frames(3);
 
-    engine::RenderList list;
-    list.Gather();
-    Frames(1);
     const uint64_t before = allocation_support::CurrentAllocations().allocations;
-    list.Gather();
+    Frames(1);
     EXPECT_EQ(allocation_support::CurrentAllocations().allocations - before, 0u);
-    EXPECT_EQ(list.Meshes().size(), 200u);
-    EXPECT_EQ(list.Particles().size(), 200u);
-    EXPECT_EQ(list.UiElements().size(), 1u);
+    EXPECT_EQ(RenderDevice().LastCounts().instances, 200u);
+    EXPECT_EQ(RenderDevice().LastCounts().particles, 200u);
+    EXPECT_EQ(RenderDevice().LastCounts().ui, 2u);
 }
 
 }  // namespace

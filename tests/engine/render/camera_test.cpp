@@ -13,21 +13,21 @@ using engine::Vector3;
 class Cameras : public RenderTest {};
 
 TEST_F(Cameras, MainIsTheFirstEnabledCameraTaggedMainCamera) {
-    EXPECT_EQ(engine::Camera::Main(), nullptr);
+    EXPECT_EQ(engine::Camera::Main(World()), nullptr);
     auto& untagged = MakeCamera("Other", {}, engine::IdentityRotation(), "Untagged");
     auto& first = MakeCamera("First", {}, engine::IdentityRotation());
     auto& second = MakeCamera("Second", {}, engine::IdentityRotation());
-    EXPECT_EQ(engine::Camera::Main(), &first);
+    EXPECT_EQ(engine::Camera::Main(World()), &first);
     first.SetEnabled(false);
-    EXPECT_EQ(engine::Camera::Main(), &second);
+    EXPECT_EQ(engine::Camera::Main(World()), &second);
     first.SetEnabled(true);
-    EXPECT_EQ(engine::Camera::Main(), &second) << "re-enabled later, so now second in line";
+    EXPECT_EQ(engine::Camera::Main(World()), &second) << "re-enabled later, so now second in line";
     second.GetObject().SetActive(false);
-    EXPECT_EQ(engine::Camera::Main(), &first);
+    EXPECT_EQ(engine::Camera::Main(World()), &first);
     World().DestroyImmediate(first.GetObject());
-    EXPECT_EQ(engine::Camera::Main(), nullptr);
+    EXPECT_EQ(engine::Camera::Main(World()), nullptr);
     untagged.GetObject().SetTag("MainCamera");
-    EXPECT_EQ(engine::Camera::Main(), &untagged) << "the tag is read at the lookup";
+    EXPECT_EQ(engine::Camera::Main(World()), &untagged) << "the tag is read at the lookup";
 }
 
 TEST_F(Cameras, ProjectAlongTheirForwardAxis) {

@@ -1,5 +1,6 @@
 #pragma once
-// A runtime with the render and UI types registered, on the default 1080 x 1920 screen.
+// A runtime with the render and UI types registered, on the default 1080 x 1920 screen, with
+// the recording render device: every frame gathers the world into a packet and submits it.
 
 #include "engine/render/camera.h"
 #include "engine/render/render_types.h"
@@ -11,7 +12,7 @@ namespace render_tests {
 
 class RenderTest : public testing_support::RuntimeTest {
 protected:
-    RenderTest() {
+    RenderTest() : RuntimeTest(WithRenderDevice{}) {
         engine::RegisterRenderTypes();
         engine::RegisterUiTypes();
     }

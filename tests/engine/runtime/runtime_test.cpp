@@ -11,11 +11,16 @@
 #include <utility>
 #include <vector>
 
+#include "engine/debug/debug_draw.h"
 #include "engine/input/input.h"
 #include "engine/platform/disk_data_store.h"
 #include "engine/prefs/preference_store.h"
-#include "engine/prefs/preferences.h"
+#include "engine/runtime/input.h"
+#include "engine/runtime/preferences.h"
+#include "engine/runtime/random.h"
+#include "engine/runtime/trace.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/time.h"
 #include "engine/scene/world.h"
 #include "support/runtime_fixture.h"
 
@@ -48,9 +53,9 @@ TEST_F(Runtime, TimeScaleStopsScaledTimeAndFixedSteps) {
 }
 
 TEST_F(Runtime, APressAndAReleaseInOneFrameAreBothSeen) {
-    auto& input = Engine().GetInput();
-    input.Push({engine::InputEvent::Kind::PointerDown, {10, 20}});
-    input.Push({engine::InputEvent::Kind::PointerUp, {30, 40}});
+    auto& runtime = Engine();
+    runtime.PushEvent({engine::PlatformEvent::Kind::PointerDown, {10, 20}});
+    runtime.PushEvent({engine::PlatformEvent::Kind::PointerUp, {30, 40}});
     Frames(1);
     EXPECT_TRUE(engine::Input::GetMouseButtonDown(0));
     EXPECT_TRUE(engine::Input::GetMouseButtonUp(0));
@@ -58,21 +63,35 @@ TEST_F(Runtime, APressAndAReleaseInOneFrameAreBothSeen) {
     EXPECT_EQ(engine::Input::MousePosition(), engine::Vector2(30, 40));
     EXPECT_FALSE(engine::Input::GetMouseButtonDown(1));
 
-    input.Push({engine::InputEvent::Kind::PointerDown, {1, 1}});
+    runtime.PushEvent({engine::PlatformEvent::Kind::PointerDown, {1, 1}});
     Frames(1);
     EXPECT_TRUE(engine::Input::GetMouseButtonDown(0));
     Frames(1);
     EXPECT_FALSE(engine::Input::GetMouseButtonDown(0)) << "pressed is for one frame";
     EXPECT_TRUE(engine::Input::GetMouseButton(0));
 
-    input.Push({engine::InputEvent::Kind::KeyDown, {}, engine::KeyCode::R});
-    input.Push({engine::InputEvent::Kind::Resize, {}, engine::KeyCode::None, 720, 1280});
+    runtime.PushEvent({engine::PlatformEvent::Kind::KeyDown, {}, engine::KeyCode::R});
+    runtime.PushEvent({engine::PlatformEvent::Kind::Resize, {}, engine::KeyCode::None, 720, 1280});
     Frames(1);
     EXPECT_TRUE(engine::Input::GetKeyDown(engine::KeyCode::R));
     EXPECT_EQ(engine::Screen::Width(), 720);
     Frames(1);
     EXPECT_FALSE(engine::Input::GetKeyDown(engine::KeyCode::R));
     EXPECT_TRUE(engine::Input::GetKey(engine::KeyCode::R));
+}
+
+TEST_F(Runtime, EveryFrameRunsTheDebugDrawPassSoShapesDoNotPileUp) {
+    engine::DebugDraw::SetRecording(true);  // release builds record only when asked
+    int passes = 0;
+    engine::DebugDraw::AddDrawer([&] {
+        ++passes;
+        engine::DebugDraw::DrawSphere({0, 1, 0}, 0.5f);
+    });
+    engine::DebugDraw::DrawCube({0, 0, 0}, {1, 1, 1});  // outside a pass: gone at the next
+    Frames(3);
+    EXPECT_EQ(passes, 3) << "headless too, with no render device";
+    ASSERT_EQ(engine::DebugDraw::Shapes().size(), 1u);
+    EXPECT_EQ(engine::DebugDraw::Shapes()[0].kind, engine::DebugShape::Kind::Sphere);
 }
 
 int g_instance = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/runtime/tweening.h"
 #include "engine/tween/tweens.h"
 
 namespace engine {

@@ -4,6 +4,7 @@
 #include <glm/vec4.hpp>
 #include <vector>
 
+#include "engine/runtime/tweening.h"
 #include "engine/tween/tweens.h"
 
 namespace engine {

@@ -48,7 +48,7 @@ TEST_F(UiDataFiles, AScenesUiIsBuiltFromItsFile) {
     EXPECT_FALSE(label->raycastTarget);
 
     // The button sits 100 canvas units (200 pixels) below the centre.
-    ASSERT_TRUE(engine::UI::ClickAt({540, 760}));
+    ASSERT_TRUE(engine::UI::ClickAt(World(), {540, 760}));
     EXPECT_EQ(ClickProbe::Log(), (std::vector<std::string>{"sound:restart", "sound:OnClick"}));
     EXPECT_FALSE(label->GetObject().ActiveSelf());
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/time.h"
 #include "framework/boot/framework_types.h"
 #include "framework/boot/service_initializer.h"
 #include "framework/scenes/scene_load_condition.h"

@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/input.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/time.h"
 #include "support/runtime_fixture.h"
 
 namespace tarnel {
 namespace {
 
-using engine::InputEvent;
+using engine::PlatformEvent;
 using engine::Vector2;
 
 struct Seen {
@@ -42,8 +44,8 @@ protected:
         seen.push_back({event, engine::Time::FrameCount(), MouseData(data), &data});
     }
 
-    void Frame(std::initializer_list<InputEvent> events) {
-        for (const InputEvent& event : events) Engine().GetInput().Push(event);
+    void Frame(std::initializer_list<PlatformEvent> events) {
+        for (const PlatformEvent& event : events) Engine().PushEvent(event);
         Frames(1);
     }
     std::vector<std::string> Names() const {
@@ -58,10 +60,10 @@ protected:
 
 TEST_F(InputControllerTest, HoldSubscribersSeeEachFramesMovementOneFrameLate) {
     const Vector2 p1{100, 100}, p2{103, 104}, p3{109, 112};
-    Frame({{InputEvent::Kind::PointerDown, p1}});
-    Frame({{InputEvent::Kind::PointerMove, p2}});
-    Frame({{InputEvent::Kind::PointerMove, p3}});
-    Frame({{InputEvent::Kind::PointerUp, p3}});
+    Frame({{PlatformEvent::Kind::PointerDown, p1}});
+    Frame({{PlatformEvent::Kind::PointerMove, p2}});
+    Frame({{PlatformEvent::Kind::PointerMove, p3}});
+    Frame({{PlatformEvent::Kind::PointerUp, p3}});
     ASSERT_EQ(Names(), (std::vector<std::string>{"touched@1", "held@1", "held@2", "held@3", "released@4"}));
 
     const MouseData& touched = seen[0].data;
@@ -95,16 +97,16 @@ TEST_F(InputControllerTest, BeforeAnyTouchTheDurationCountsFromTheControllersCre
 
 struct SameFrameCase {
     const char* name;
-    std::vector<InputEvent::Kind> events;  // all in frame 2, after a press in frame 1
+    std::vector<PlatformEvent::Kind> events;  // all in frame 2, after a press in frame 1
     std::vector<std::string> order;
 };
 
 class SameFrame : public InputControllerTest, public ::testing::WithParamInterface<SameFrameCase> {};
 
 TEST_P(SameFrame, TouchedComesFirstThenHeldThenReleasedAndTheRecordIsReset) {
-    Frame({{InputEvent::Kind::PointerDown, {10, 10}}});
+    Frame({{PlatformEvent::Kind::PointerDown, {10, 10}}});
     seen.clear();
-    for (InputEvent::Kind kind : GetParam().events) Engine().GetInput().Push({kind, {20, 20}});
+    for (PlatformEvent::Kind kind : GetParam().events) Engine().PushEvent({kind, {20, 20}});
     Frames(1);
     EXPECT_EQ(Names(), GetParam().order);
     EXPECT_FALSE(controller.GetMouseData().IsTouching());
@@ -113,21 +115,21 @@ TEST_P(SameFrame, TouchedComesFirstThenHeldThenReleasedAndTheRecordIsReset) {
 INSTANTIATE_TEST_SUITE_P(
     PressAndRelease, SameFrame,
     ::testing::Values(SameFrameCase{"ReleaseThenPress",
-                                    {InputEvent::Kind::PointerUp, InputEvent::Kind::PointerDown},
+                                    {PlatformEvent::Kind::PointerUp, PlatformEvent::Kind::PointerDown},
                                     {"touched@2", "held@2", "released@2"}},
                       SameFrameCase{"PressThenRelease",
-                                    {InputEvent::Kind::PointerUp, InputEvent::Kind::PointerDown,
-                                     InputEvent::Kind::PointerUp},
+                                    {PlatformEvent::Kind::PointerUp, PlatformEvent::Kind::PointerDown,
+                                     PlatformEvent::Kind::PointerUp},
                                     {"touched@2", "released@2"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InputControllerTest, AKeptRecordReadsPositionLiveAndKeepsItsDelta) {
-    Frame({{InputEvent::Kind::PointerDown, {0, 0}}});
-    Frame({{InputEvent::Kind::PointerMove, {3, 4}}});
-    Frame({{InputEvent::Kind::PointerMove, {6, 8}}});
+    Frame({{PlatformEvent::Kind::PointerDown, {0, 0}}});
+    Frame({{PlatformEvent::Kind::PointerMove, {3, 4}}});
+    Frame({{PlatformEvent::Kind::PointerMove, {6, 8}}});
     const MouseData kept = seen.back().data;
     ASSERT_EQ(kept.FrameDragDelta(), Vector2(3, 4));
-    Frame({{InputEvent::Kind::PointerMove, {50, 60}}});
+    Frame({{PlatformEvent::Kind::PointerMove, {50, 60}}});
     Frames(59);
     EXPECT_EQ(kept.Position(), Vector2(50, 60));
     EXPECT_EQ(kept.FrameDragDelta(), Vector2(3, 4));
@@ -135,7 +137,7 @@ TEST_F(InputControllerTest, AKeptRecordReadsPositionLiveAndKeepsItsDelta) {
 }
 
 TEST_F(InputControllerTest, AtTimeScaleZeroOnlyTheUnscaledDurationGrows) {
-    Frame({{InputEvent::Kind::PointerDown, {0, 0}}});
+    Frame({{PlatformEvent::Kind::PointerDown, {0, 0}}});
     engine::Time::SetTimeScale(0.0f);
     const MouseData record = controller.GetMouseData();
     const float scaled = record.TouchDurationScaled();
@@ -149,7 +151,7 @@ TEST_F(InputControllerTest, AllSubscribersOfOneInvocationShareOneCopy) {
     const IMouseData* other = nullptr;
     controller.OnMouseTouchedEvent().Subscribe(
         Callback<const IMouseData&>([&](const IMouseData& data) { other = &data; }));
-    Frame({{InputEvent::Kind::PointerDown, {0, 0}}});
+    Frame({{PlatformEvent::Kind::PointerDown, {0, 0}}});
     EXPECT_EQ(other, seen.front().address);
 }
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/debug/debug_draw.h"
 #include "engine/routines/waits.h"
 #include "engine/runtime/runtime.h"
 #include "support/runtime_fixture.h"
@@ -30,11 +29,8 @@ TEST_F(LoopHelpersTest, ReBroadcastsTheFrameLateFramePhysicsAndDebugDrawingTicks
     Record(hub.OnLateFrameTick(), "late");
     Record(hub.OnPhysicsTick(), "physics");
     Record(hub.OnDebugDrawEvent(), "draw");
-    Frames(2);  // 1/30 s: one physics step of 0.02 s
-    EXPECT_EQ(ticks, (std::vector<std::string>{"frame", "late", "physics", "frame", "late"}));
-    ticks.clear();
-    engine::DebugDraw::RunPass();
-    EXPECT_EQ(ticks, std::vector<std::string>{"draw"});
+    Frames(2);  // 1/30 s: one physics step of 0.02 s; each frame's render step draws
+    EXPECT_EQ(ticks, (std::vector<std::string>{"frame", "late", "draw", "physics", "frame", "late", "draw"}));
 }
 
 TEST_F(LoopHelpersTest, StartsAndStopsRoutinesOnItsOwnComponent) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/time.h"
 #include "support/runtime_fixture.h"
 
 namespace tarnel {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/prefs/preferences.h"
+#include "engine/runtime/preferences.h"
 #include "game/blocks/group_of_blocks.h"
 #include "game/blocks/wood.h"
 #include "game/gates/multy.h"
@@ -63,8 +63,8 @@ TEST_F(GameContent, EveryLevelBuildsWithGatesBlocksAndNoComplaint) {
 
 TEST_F(GameContent, ARunWithoutSteeringEndsTheAttempt) {
     LoadShippedGame(0);
-    Push(engine::InputEvent::Kind::PointerDown);
-    Push(engine::InputEvent::Kind::PointerUp);
+    Push(engine::PlatformEvent::Kind::PointerDown);
+    Push(engine::PlatformEvent::Kind::PointerUp);
     for (int frame = 0; frame < 60 * 60 && Game().GameState() != midges::GameState::GameOver; ++frame)
         Frames(1);
     EXPECT_EQ(Game().GameState(), midges::GameState::GameOver);

@@ -6,7 +6,7 @@
 #include "analytics/sdk/analytics_sdk.h"
 #include "engine/platform/disk_data_store.h"
 #include "engine/prefs/preference_store.h"
-#include "engine/prefs/preferences.h"
+#include "engine/runtime/preferences.h"
 #include "game/support/game_scene_test.h"
 
 namespace game_tests {

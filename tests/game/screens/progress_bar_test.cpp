@@ -21,13 +21,13 @@ protected:
         fill = World().FindObjectOfType<engine::Image>();
     }
     void Key(engine::KeyCode key) {
-        engine::InputEvent down;
-        down.kind = engine::InputEvent::Kind::KeyDown;
+        engine::PlatformEvent down;
+        down.kind = engine::PlatformEvent::Kind::KeyDown;
         down.key = key;
-        Engine().GetInput().Push(down);
-        engine::InputEvent up = down;
-        up.kind = engine::InputEvent::Kind::KeyUp;
-        Engine().GetInput().Push(up);
+        Engine().PushEvent(down);
+        engine::PlatformEvent up = down;
+        up.kind = engine::PlatformEvent::Kind::KeyUp;
+        Engine().PushEvent(up);
     }
     midges::ProgressBar* bar = nullptr;
     engine::Image* fill = nullptr;

@@ -16,10 +16,11 @@
 
 #include "analytics/analytics_types.h"
 #include "engine/audio/audio_types.h"
-#include "engine/physics/physics_types.h"
 #include "engine/physics/colliders.h"
+#include "engine/physics/physics_types.h"
 #include "engine/render/render_types.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/time.h"
 #include "engine/scene/component_store.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui_types.h"
@@ -164,16 +165,16 @@ protected:
         return World().Instantiate(Template(templatePath), position, engine::IdentityRotation());
     }
 
-    void Push(engine::InputEvent::Kind kind, engine::Vector2 position = {540.0f, 960.0f}) {
-        engine::InputEvent event;
+    void Push(engine::PlatformEvent::Kind kind, engine::Vector2 position = {540.0f, 960.0f}) {
+        engine::PlatformEvent event;
         event.kind = kind;
         event.position = position;
-        Engine().GetInput().Push(event);
+        Engine().PushEvent(event);
     }
     // A press and release within one frame.
     void Tap() {
-        Push(engine::InputEvent::Kind::PointerDown);
-        Push(engine::InputEvent::Kind::PointerUp);
+        Push(engine::PlatformEvent::Kind::PointerDown);
+        Push(engine::PlatformEvent::Kind::PointerUp);
         Frames(1);
     }
     // From TapToStart into play.

@@ -134,18 +134,25 @@ TEST_F(SwarmCount, EachDeactivatedMidgeLowersTheCountAndShowsIt) {
               (std::vector<std::string>{"4K", "3K", "2K"}));
 }
 
-TEST_F(SwarmCount, PlusWithNoActiveMidgeAddsNoneAndTheEmptySwarmLoses) {
+class NoActiveMidge : public SwarmCount, public testing::WithParamInterface<MultyType> {};
+
+TEST_P(NoActiveMidge, ChangesNothingAndTheEmptySwarmLoses) {
     StartAttempt();
     StartPlay();
     for (std::size_t i = 0; i < 5; ++i) MidgeAt(i).GetObject().SetActive(false);
     ASSERT_EQ(Swarm().MidgeCounter(), 0);
-    Swarm().Multy(MultyType::Plus, 7);
+    Swarm().Multy(GetParam(), 7);
     EXPECT_EQ(Swarm().MidgeCounter(), 0);
     EXPECT_TRUE(Swarm().Midges().empty());
-    EXPECT_TRUE(log.Contains("Plus 7 with no active midge"));
+    EXPECT_TRUE(log.Contains(fmt::format("{} 7 with no active midge", engine::EnumName(GetParam()))));
     EXPECT_EQ(Game().GameState(), midges::GameState::GameOver);
     EXPECT_FALSE(Game().IsWin());
 }
+
+INSTANTIATE_TEST_SUITE_P(SwarmCount, NoActiveMidge, testing::Values(MultyType::Plus, MultyType::Minus),
+                         [](const testing::TestParamInfo<MultyType>& info) {
+                             return std::string(engine::EnumName(info.param));
+                         });
 
 TEST_F(SwarmCount, TheBusyFlagOfAGateOperationLastsTwoSeconds) {
     StartAttempt();

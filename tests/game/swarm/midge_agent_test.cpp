@@ -124,24 +124,24 @@ protected:
     // Presses at x0, moves to x1 over a few frames and keeps holding until every drag has
     // reached the swarm (the touch record reports each frame's movement one frame late).
     void Drag(float x0, float x1) {
-        Push(engine::InputEvent::Kind::PointerDown, {x0, 500.0f});
+        Push(engine::PlatformEvent::Kind::PointerDown, {x0, 500.0f});
         Frames(1);
         for (int i = 1; i <= 4; ++i) {
-            Push(engine::InputEvent::Kind::PointerMove,
+            Push(engine::PlatformEvent::Kind::PointerMove,
                  {x0 + (x1 - x0) * static_cast<float>(i) / 4.0f, 500.0f});
             Frames(1);
         }
         Frames(3);
     }
     void Release() {
-        Push(engine::InputEvent::Kind::PointerUp, {0.0f, 500.0f});
+        Push(engine::PlatformEvent::Kind::PointerUp, {0.0f, 500.0f});
         Frames(1);
     }
 };
 
 TEST_F(Steering, TheFirstPressStartsPlayAndTheSwarmMovesInThatFrame) {
     StartAttempt();
-    Push(engine::InputEvent::Kind::PointerDown);
+    Push(engine::PlatformEvent::Kind::PointerDown);
     Frames(1);
     EXPECT_EQ(Game().GameState(), GameState::GamePlay);
     EXPECT_TRUE(Swarm().IsMouseInput());

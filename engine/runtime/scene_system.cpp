@@ -1,8 +1,7 @@
-#include "engine/scene/scene_system.h"
+#include "engine/runtime/scene_system.h"
 
 #include "engine/assets/assets.h"
-#include "engine/runtime/runtime.h"
-#include "engine/runtime/trace.h"
+#include "engine/core/trace_writer.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -25,13 +24,13 @@ void SceneSystem::Prepare(std::string_view name) {
 
 void SceneSystem::Load(std::string_view name) {
     Prepare(name);
-    Trace::Emit("scene_load_requested", {{"name", name}, {"async", false}});
+    _trace.Emit("scene_load_requested", {{"name", name}, {"async", false}});
 }
 
 std::shared_ptr<SceneLoadOperation> SceneSystem::LoadAsync(std::string_view name) {
     Prepare(name);
     _operation = std::make_shared<SceneLoadOperation>();
-    Trace::Emit("scene_load_requested", {{"name", name}, {"async", true}});
+    _trace.Emit("scene_load_requested", {{"name", name}, {"async", true}});
     return _operation;
 }
 
@@ -58,21 +57,13 @@ void SceneSystem::EndOfFrame() {
 
 void SceneSystem::Switch(std::string name) {
     const SceneFile& file = _assets.Scene(name);
-    // A scene change is a moment when the player's progress must be on disk.
-    Runtime::Current().SavePreferences();
+    _beforeSwitch();
     _world.DestroyScene(_world.ActiveScene());
     _world.SetActiveScene(++_lastScene);
     _activeName = name;
     ++_loads;
     _world.InstantiateScene(file.roots, _world.ActiveScene());
-    Trace::Emit("scene_loaded", {{"name", name}, {"roots", file.roots.size()}});
+    _trace.Emit("scene_loaded", {{"name", name}, {"roots", file.roots.size()}});
 }
-
-void Scenes::LoadScene(std::string_view name) { Runtime::Current().GetScenes().Load(name); }
-std::shared_ptr<SceneLoadOperation> Scenes::LoadSceneAsync(std::string_view name) {
-    return Runtime::Current().GetScenes().LoadAsync(name);
-}
-const std::string& Scenes::ActiveSceneName() { return Runtime::Current().GetScenes().ActiveSceneName(); }
-void Scenes::DontDestroyOnLoad(SceneObject& object) { Runtime::Current().GetWorld().DontDestroyOnLoad(object); }
 
 }  // namespace engine

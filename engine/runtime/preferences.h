@@ -1,5 +1,5 @@
 #pragma once
-// The runtime's preference store, for code that does not hold the runtime: the engine's
+// The running runtime's preference store, for code that holds no world: the engine's
 // persistent store of integers, floats and strings. Reads never fail: a missing key (or one
 // of another type) reads as the caller's default.
 

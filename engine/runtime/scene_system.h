@@ -8,6 +8,7 @@
 // A later request replaces an earlier one that has not taken effect; the earlier load
 // operation then reports done without having loaded anything.
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -17,6 +18,7 @@ namespace engine {
 
 class World;
 class Assets;
+class TraceWriter;
 
 class SceneNotFoundError : public std::runtime_error {
 public:
@@ -36,7 +38,10 @@ private:
 
 class SceneSystem {
 public:
-    SceneSystem(World& world, Assets& assets) : _world(world), _assets(assets) {}
+    // `beforeSwitch` runs as a scene is about to be replaced (a moment when the player's progress
+    // must be on disk).
+    SceneSystem(World& world, Assets& assets, TraceWriter& trace, std::function<void()> beforeSwitch)
+        : _world(world), _assets(assets), _trace(trace), _beforeSwitch(std::move(beforeSwitch)) {}
 
     void Load(std::string_view name);
     std::shared_ptr<SceneLoadOperation> LoadAsync(std::string_view name);
@@ -57,21 +62,14 @@ private:
 
     World& _world;
     Assets& _assets;
+    TraceWriter& _trace;
+    std::function<void()> _beforeSwitch;
     std::string _activeName;
     std::string _pendingName;
     bool _pending = false;
     std::shared_ptr<SceneLoadOperation> _operation;  // of the pending request, if asynchronous
     int32_t _lastScene = 1;
     int _loads = 0;
-};
-
-// The runtime's scenes, for code that does not hold the runtime.
-class Scenes {
-public:
-    static void LoadScene(std::string_view name);
-    static std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name);
-    static const std::string& ActiveSceneName();
-    static void DontDestroyOnLoad(class SceneObject& object);
 };
 
 }  // namespace engine

@@ -1,0 +1,35 @@
+#include "engine/platform/headless/disk_file_source.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+std::optional<std::string> DiskFileSource::Read(std::string_view path) const {
+    if (!Exists(path)) return std::nullopt;
+    std::ifstream in(_root / path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return std::move(text).str();
+}
+
+bool DiskFileSource::Exists(std::string_view path) const {
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(_root / path, ignored);
+}
+
+std::vector<std::string> DiskFileSource::List(std::string_view folder) const {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(_root / folder, error), end; !error && it != end; it.increment(error)) {
+        if (it->is_regular_file(error)) names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string DiskFileSource::Describe(std::string_view path) const { return (_root / path).string(); }
+
+}  // namespace engine

@@ -1,0 +1,124 @@
+#include "engine/render/scene_gather.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/camera.h"
+#include "engine/render/display.h"
+#include "engine/render/light.h"
+#include "engine/render/particle_effect.h"
+#include "engine/render/render_resources.h"
+#include "engine/render/renderers.h"
+#include "engine/scene/enabled_set.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+namespace {
+
+// Opaque first, grouped by mesh and texture; then transparent in sorting order, then in the
+// order gathered, since they blend over what is behind them.
+bool DrawsBefore(const auto& a, const auto& b) {
+    if (a.transparent != b.transparent) return b.transparent;
+    if (a.transparent) {
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    } else {
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.texture != b.texture) return a.texture < b.texture;
+    }
+    return a.instance < b.instance;
+}
+
+bool SameBatch(const InstanceBatch& batch, MeshId mesh, TextureId texture, bool transparent, int32_t sortingOrder) {
+    return batch.mesh == mesh && batch.texture == texture && batch.transparent == transparent &&
+           batch.sortingOrder == sortingOrder;
+}
+
+PacketParticleBody ToPacket(const ParticleBody& body) {
+    const ParticleSettings& s = body.settings;
+    return {body.localToWorld, body.seed, body.age,      body.emissionEnd, s.looping, s.duration,
+            s.emissionRate,    s.burst,   s.maxParticles, s.lifetime,      s.radius,  s.speed,
+            s.jitter,          s.size,    s.color};
+}
+
+}  // namespace
+
+void SceneGather::Gather(World& world, RenderResources& resources, FramePacket& packet) {
+    const Display& display = world.GetServices().Local<Display>();
+    packet.width = display.width;
+    packet.height = display.height;
+    GatherCameras(world, packet);
+    GatherLights(world, packet);
+    GatherRenderers(world, resources, packet);
+    GatherParticles(world, packet);
+}
+
+void SceneGather::GatherCameras(World& world, FramePacket& packet) {
+    // An insertion sort: stable like std::stable_sort, but without its scratch buffer, and
+    // there are only a few cameras.
+    _cameraOrder.clear();
+    for (const Camera* camera : Camera::AllEnabled(world)) {
+        auto at = _cameraOrder.end();
+        while (at != _cameraOrder.begin() && (*(at - 1))->depth > camera->depth) --at;
+        _cameraOrder.insert(at, camera);
+    }
+    for (const Camera* camera : _cameraOrder) {
+        const Rect pixels = camera->PixelRect();
+        packet.cameras.push_back({camera->ViewMatrix(), camera->ProjectionMatrix(),
+                                  {pixels.x, pixels.y, pixels.width, pixels.height}, camera->backgroundColor,
+                                  packet.cameras.empty()});
+    }
+}
+
+void SceneGather::GatherLights(World& world, FramePacket& packet) {
+    for (const Light* light : Light::AllEnabled(world)) {
+        const Transform& t = light->GetTransform();
+        const auto kind = light->kind == LightKind::Point ? PacketLight::Kind::Point : PacketLight::Kind::Directional;
+        packet.lights.push_back({kind, t.Position(), t.Forward(), light->color, light->intensity, light->range});
+    }
+}
+
+void SceneGather::GatherRenderers(World& world, RenderResources& resources, FramePacket& packet) {
+    _draws.clear();
+    _instances.clear();
+    for (const Renderer* renderer : EnabledSet<Renderer>::Of(world).Items()) {
+        const SceneObject& object = renderer->GetObject();
+        Matrix4 localToWorld = renderer->GetTransform().LocalToWorld();
+        Draw draw;
+        if (renderer->Kind() == RendererKind::Mesh) {
+            draw.mesh = resources.Mesh(static_cast<const MeshRenderer&>(*renderer).mesh, object);
+        } else {
+            const auto& sprite = static_cast<const SpriteRenderer&>(*renderer);
+            draw.mesh = resources.Mesh("quad", object);
+            draw.texture = resources.Texture(sprite.sprite, object);
+            localToWorld = glm::scale(localToWorld, Vector3(sprite.size, 1.0f));
+        }
+        if (draw.mesh == 0) continue;
+        const Color color = renderer->GetMaterial().GetColor();
+        draw.transparent = color.a < 1.0f;
+        draw.sortingOrder = draw.transparent ? renderer->sortingOrder : 0;
+        draw.instance = static_cast<uint32_t>(_instances.size());
+        _draws.push_back(draw);
+        _instances.push_back({localToWorld, color});
+    }
+    // In place: std::stable_sort would allocate its buffer every frame; the instance index
+    // breaks ties instead.
+    std::sort(_draws.begin(), _draws.end(), [](const Draw& a, const Draw& b) { return DrawsBefore(a, b); });
+    for (const Draw& draw : _draws) {
+        const auto at = static_cast<uint32_t>(packet.instances.size());
+        packet.instances.push_back(_instances[draw.instance]);
+        if (packet.batches.empty() ||
+            !SameBatch(packet.batches.back(), draw.mesh, draw.texture, draw.transparent, draw.sortingOrder)) {
+            packet.batches.push_back({draw.mesh, draw.texture, draw.transparent, draw.sortingOrder, at, 0});
+        }
+        ++packet.batches.back().instanceCount;
+    }
+}
+
+void SceneGather::GatherParticles(World& world, FramePacket& packet) {
+    for (const ParticleEffect* effect : ParticleEffect::AllEnabled(world)) {
+        const ParticleBody body = effect->Body();
+        if (AliveParticleCount(body) > 0) packet.particles.push_back(ToPacket(body));
+    }
+}
+
+}  // namespace engine

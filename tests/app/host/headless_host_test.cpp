@@ -1,0 +1,54 @@
+#include "app/headless_host.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/registration.h"
+#include "engine/platform/disk_data_store.h"
+#include "engine/runtime/runtime.h"
+#include "support/runtime_fixture.h"
+
+namespace app_tests {
+namespace {
+
+class HeadlessHostTest : public ::testing::Test {
+protected:
+    HeadlessHostTest() : host(engine::DefaultAssetDirectory()) {
+        midges_app::RegisterAllTypes();
+        engine::RuntimeOptions options;
+        options.platform = host.MakePlatform();
+        options.dataStore = &store;
+        options.consoleLog = false;
+        runtime.emplace(options);
+        runtime->GetScenes().LoadNow("InitScene");
+    }
+
+    testing_support::TempDir data;
+    engine::DiskDataStore store{data.Path()};
+    midges_app::HeadlessHost host;
+    std::optional<engine::Runtime> runtime;
+};
+
+TEST_F(HeadlessHostTest, RunsTheGameUpToTheFrameCapAndEveryFrameDrawsIt) {
+    host.Run(*runtime, 1.0f / 60.0f, 240, nullptr);
+    EXPECT_EQ(runtime->GetClock().FrameCount(), 240);
+    EXPECT_EQ(host.Renderer().Submits(), 240);
+    const engine::FramePacket& packet = runtime->LastPacket();
+    EXPECT_EQ(runtime->GetScenes().ActiveSceneName(), "Game");
+    EXPECT_GE(packet.cameras.size(), 1u);
+    EXPECT_GT(packet.instances.size(), 0u) << "the track's blocks and gates";
+    EXPECT_GT(packet.ui.size(), 0u) << "the HUD";
+    const auto& meshes = host.Renderer().MeshNames();
+    EXPECT_EQ(std::count(meshes.begin(), meshes.end(), "cube"), 1) << "uploaded once";
+}
+
+TEST_F(HeadlessHostTest, AQuitRequestEndsTheRunAfterItsFrame) {
+    host.Run(*runtime, 1.0f / 60.0f, 10, nullptr);
+    engine::Application::Quit();
+    host.Run(*runtime, 1.0f / 60.0f, std::nullopt, nullptr);
+    EXPECT_EQ(runtime->GetClock().FrameCount(), 10) << "no cap, but the runtime asked to quit";
+}
+
+}  // namespace
+}  // namespace app_tests

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "engine/physics/broadphase.h"
+
+namespace physics_tests {
+namespace {
+
+using namespace engine;
+
+struct MovingCase {
+    const char* name;
+    std::vector<std::uint32_t> moved;  // slots
+    std::size_t pairs;
+};
+
+class BroadphaseSweep : public testing::TestWithParam<MovingCase> {};
+
+// Slots 0-299 are triggers and 300-599 solid, all overlapping: every pair may touch, and a
+// sweep of every pair would visit 600 * 599 / 2 of them each step.
+TEST_P(BroadphaseSweep, VisitsOnlyPairsWithAMovingColliderOnceEach) {
+    constexpr std::uint32_t kHalf = 300;
+    Broadphase broadphase;
+    const std::uint32_t triggers = broadphase.GroupOf(true, {});
+    const std::uint32_t solids = broadphase.GroupOf(false, {});
+    std::vector<std::uint32_t> groups(2 * kHalf, triggers);
+    std::fill(groups.begin() + kHalf, groups.end(), solids);
+    broadphase.SetMembers(groups);
+    std::vector<Aabb> bounds(2 * kHalf);
+    for (std::uint32_t slot = 0; slot < bounds.size(); ++slot) {
+        const float z = 0.001f * static_cast<float>(slot);
+        bounds[slot] = {{-1.0f, -1.0f, z - 1.0f}, {1.0f, 1.0f, z + 1.0f}};
+    }
+    std::vector<std::uint8_t> moved(bounds.size(), 0);
+    for (const std::uint32_t slot : GetParam().moved) moved[slot] = 1;
+    broadphase.Update(bounds, moved);
+
+    std::set<std::pair<std::uint32_t, std::uint32_t>> seen;
+    std::size_t visits = 0;
+    broadphase.ForEachCandidate([&](std::uint32_t a, std::uint32_t b) {
+        ++visits;
+        EXPECT_TRUE(moved[a] || moved[b]) << a << " and " << b << " both stood still";
+        // Solids never meet solids.
+        EXPECT_FALSE(a >= kHalf && b >= kHalf);
+        seen.emplace(std::min(a, b), std::max(a, b));
+    });
+    EXPECT_EQ(visits, seen.size()) << "a pair was visited twice";
+    EXPECT_EQ(visits, GetParam().pairs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Broadphase, BroadphaseSweep,
+    testing::Values(MovingCase{"NoneMoved", {}, 0},
+                    MovingCase{"ATriggerMoved", {10}, 599},
+                    MovingCase{"ASolidMoved", {310}, 300},
+                    MovingCase{"OneOfEachMoved", {10, 310}, 599 + 300 - 1},
+                    MovingCase{"TwoTriggersMoved", {10, 20}, 599 + 599 - 1}),
+    [](const testing::TestParamInfo<MovingCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace physics_tests
