@@ -13,6 +13,7 @@
 #include "backends/openal/openal_audio_device.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/trace.h"
+#include "framework/boot/tarnel_settings.h"
 
 namespace midges_app {
 namespace {
@@ -49,6 +50,13 @@ std::unique_ptr<FrameDriver> DriverFor(const HeadlessOptions& options, engine::R
     return nullptr;
 }
 
+// Before the boot reads the settings.
+void ProbeHost(const std::string& host) {
+    const std::shared_ptr<tarnel::TarnelSettings>& settings = tarnel::TarnelSettings::Instance();
+    settings->networkProbeHost = host;
+    settings->networkManagerEnabled = true;
+}
+
 }  // namespace
 
 int RunHeadless(const HeadlessOptions& options) {
@@ -74,6 +82,7 @@ int RunHeadless(const HeadlessOptions& options) {
                          {"scene", options.scene}});
     try {
         std::unique_ptr<FrameDriver> driver = DriverFor(options, runtime);
+        if (!options.probeHost.empty()) ProbeHost(options.probeHost);
         runtime.GetScenes().LoadNow(options.scene);
         host.Run(runtime, options.frameTime, options.frames, driver.get());
     } catch (const InputScriptError& error) {
