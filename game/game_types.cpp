@@ -4,6 +4,7 @@
 #include "game/audio/game_sounds.h"
 #include "game/audio/sound_toggle.h"
 #include "game/blocks/group_of_blocks.h"
+#include "game/haptics/vibration_toggle.h"
 #include "game/blocks/wood.h"
 #include "game/camera/camera_controller.h"
 #include "game/flow/game_controller.h"
@@ -31,6 +32,7 @@ void RegisterGameTypes() {
     engine::ComponentTypes::Of<ProgressBar>();
     engine::ComponentTypes::Of<GameSounds>();
     engine::ComponentTypes::Of<SoundToggle>();
+    engine::ComponentTypes::Of<VibrationToggle>();
 }
 
 }  // namespace midges
