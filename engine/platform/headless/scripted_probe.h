@@ -3,6 +3,7 @@
 // answer as scripted, on the clock the probe is given (seconds; the runtime gives its unscaled
 // time, so a headless run is the same run every time). Unscripted, every host resolves at once
 // to 127.0.0.1 and every address answers after kDefaultRoundTrip: a network that is up.
+// Lookups and pings read the probe's clock, so they must not outlive it.
 
 #include <functional>
 #include <map>
