@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/platform/disk_data_store.h"
 #include "engine/prefs/preference_store.h"
 #include "fuzz_support.h"
 
@@ -36,14 +37,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const fuzz_support::TempDir folder;
-    const auto file = folder.Path() / engine::PreferenceFileName;
-    fuzz_support::WriteFile(file, fuzz_support::Bytes(data, size));
+    fuzz_support::WriteFile(folder.Path() / engine::PreferenceFileName, fuzz_support::Bytes(data, size));
+    engine::DiskDataStore disk(folder.Path());
     const engine::PreferenceStore::Options options{.commitDelay = std::chrono::milliseconds(0)};
     {
-        engine::PreferenceStore store(file, options);
+        engine::PreferenceStore store(disk, options);
         Use(store);
     }
-    const engine::PreferenceStore reopened(file, options);
+    const engine::PreferenceStore reopened(disk, options);
     const int32_t level = reopened.GetInt("LevelIndex");
     const std::string text = reopened.GetString("Fuzz");
     const bool deleted = !reopened.HasKey("LevelCounter");

@@ -8,6 +8,7 @@
 
 #include "app/registration.h"
 #include "engine/assets/assets.h"
+#include "engine/platform/headless/disk_file_source.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/data_error.h"
 #include "engine/scene/world.h"
@@ -41,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     fuzz_support::WriteFile(root / "scenes" / (std::string(SceneName) + ".json"), bytes);
 
     engine::World world;
-    engine::Assets assets(world, root);
+    const engine::DiskFileSource files(root);
+    engine::Assets assets(world, files);
     try {
         assets.Template(TemplatePath);
     } catch (const engine::DataError&) {

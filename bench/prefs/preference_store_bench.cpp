@@ -3,7 +3,10 @@
 // - a committed batch of 100 writes against 100 single-row commits (WAL, synchronous=FULL);
 // - a win's two writes committed durably on the frame thread (what the game does before it
 //   announces a win) against the same writes left to the writer thread; frame_share is the
-//   durable commit's part of a 60 Hz frame.
+//   durable commit's part of a 60 Hz frame;
+// - the full integrity check the store runs when it opens against quick_check, each on a fresh
+//   connection to a store of 40 entries (a player who has played a while) and of 2,000;
+//   open_share is what the full check adds, as a part of opening and closing the whole store.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -13,6 +16,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -199,11 +203,53 @@ void BM_DurableWinCommitVersusBatchedWrites(benchmark::State& state) {
     state.counters["frame_share"] = durableNs / wins / (1e9 / 60.0);
 }
 
+// Opens a connection of its own, as the store does when the game starts, and runs the check.
+double CheckMicroseconds(const fs::path& file, const char* check) {
+    const auto start = Clock::now();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, check, -1, &statement, nullptr);
+    const bool ok = sqlite3_step(statement) == SQLITE_ROW &&
+                    std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))) == "ok";
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    if (!ok) throw std::runtime_error(std::string(check) + " did not pass");
+    return Nanoseconds(Clock::now() - start) / 1e3;
+}
+
+void BM_IntegrityCheckVersusQuickCheck(benchmark::State& state) {
+    const BenchDirectory dir;
+    engine::DiskDataStore data(dir.Path());
+    {
+        engine::PreferenceStore store(data);
+        for (const std::string& key : Keys(static_cast<int>(state.range(0)))) {
+            store.SetString(key, StringValue(1));
+        }
+    }
+    const fs::path file = dir.Path() / engine::PreferenceFileName;
+    double integrityUs = 0;
+    double quickUs = 0;
+    double openUs = 0;
+    for (auto _ : state) {
+        integrityUs += CheckMicroseconds(file, "PRAGMA integrity_check");
+        quickUs += CheckMicroseconds(file, "PRAGMA quick_check");
+        const auto start = Clock::now();
+        { const engine::PreferenceStore store(data); }
+        openUs += Nanoseconds(Clock::now() - start) / 1e3;
+    }
+    const double opens = static_cast<double>(state.iterations());
+    ReportRatio(state, integrityUs / opens, quickUs / opens, "us");
+    state.counters["open_us"] = openUs / opens;
+    state.counters["open_share"] = (integrityUs - quickUs) / openUs;
+}
+
 }  // namespace
 
 BENCHMARK(BM_SetIntVersusMapAssign);
 BENCHMARK(BM_SetStringVersusMapAssign);
 BENCHMARK(BM_CommittedBatchVersusSingleRowCommits)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_DurableWinCommitVersusBatchedWrites)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_IntegrityCheckVersusQuickCheck)->Arg(40)->Arg(2000)->Iterations(200);
 
 BENCHMARK_MAIN();

@@ -294,9 +294,10 @@ void PreferenceDatabase::Open(Mode mode, std::vector<PreferenceChange>& loaded) 
     sqlite3_busy_timeout(connection, static_cast<int>(_busyTimeout.count()));
 
     // Read before writing anything, so that a file which is not ours is moved aside untouched.
-    if (QueryText("PRAGMA quick_check") != "ok") {
-        throw DatabaseError(SQLITE_CORRUPT, "failed its integrity check");
-    }
+    // The full check, not quick_check: only it sees keys out of order, which hide an entry from
+    // lookups, so that a write of it adds a second row and the next load may read the old one.
+    const std::string integrity = QueryText("PRAGMA integrity_check");
+    if (integrity != "ok") throw DatabaseError(SQLITE_CORRUPT, "failed its integrity check: " + integrity);
     if (!CheckSchema()) Load(loaded);
     if (mode == Mode::ReadOnly) return;
 

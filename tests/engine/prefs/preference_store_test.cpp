@@ -296,6 +296,13 @@ TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
          [](const fs::path& f) {
              WriteDatabase(f, std::string(StoreTable) + "; CREATE TABLE x (a); INSERT INTO prefs VALUES ('key 1', 1, 1)");
          }},
+        // SQLite reads the table whatever the case of its type; the store must not see an empty file.
+        {"our table listed as 'Table'",
+         [](const fs::path& f) {
+             WriteDatabase(f, std::string(StoreTable) +
+                                  "; INSERT INTO prefs VALUES ('key 1', 1, 1); PRAGMA writable_schema = ON; "
+                                  "UPDATE sqlite_schema SET type = 'Table' WHERE name = 'prefs'");
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -320,6 +327,31 @@ TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
         EXPECT_EQ(reopened.GetInt("fresh"), 1);
         EXPECT_EQ(log.Count(LogLevel::Error), 1);
     }
+}
+
+// One changed byte puts a key after the next one: quick_check passes, lookups of that next key miss,
+// and a write of it would add a second row that the next load reads before the old one.
+TEST_F(PreferenceStoreTest, KeysOutOfOrderAreDamageAndNoWriteIsLost) {
+    {
+        PreferenceStore store(data);
+        store.SetInt("LevelCounter", 3);
+        store.SetInt("LevelIndex", 3);
+    }
+    std::string bytes = ReadBytes(file);
+    const size_t key = bytes.find("LevelCounter");
+    ASSERT_NE(key, std::string::npos);
+    bytes[key + 4] = 'v';  // "LevevCounter" sorts after "LevelIndex"
+    WriteBytes(file, bytes);
+    {
+        PreferenceStore store(data);
+        store.SetInt("LevelIndex", 7);
+    }
+    EXPECT_EQ(PreferenceStore(data).GetInt("LevelIndex"), 7);
+    const std::vector<fs::path> aside = AsideFiles(dir);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(ReadBytes(aside[0]) == bytes) << "the damaged file was changed";
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("PREFS: [" + file.string() + "] cannot be read (failed its integrity check"));
 }
 
 TEST_F(PreferenceStoreTest, RepeatedDamageKeepsEveryDamagedFile) {
