@@ -11,17 +11,8 @@ engine::Platform HeadlessHost::MakePlatform() {
     return platform;
 }
 
-void HeadlessHost::Run(engine::Runtime& runtime, float frameTime, std::optional<int> frameCap, FrameDriver* driver) {
-    for (int i = 0; !frameCap || i < *frameCap; ++i) {
-        if (runtime.QuitRequested()) break;
-        if (driver != nullptr) {
-            if (driver->Finished()) break;
-            driver->BeforeFrame(runtime, runtime.GetClock().FrameCount() + 1);
-            if (driver->Finished()) break;
-        }
-        runtime.Frame(frameTime);
-    }
-    if (driver != nullptr) driver->AfterRun(runtime);
+void HeadlessHost::Run(engine::Runtime& runtime, std::optional<int> frameCap, FrameDriver* driver) {
+    RunFrameLoop(runtime, frameCap, driver, [this] { return _frameTime; });
 }
 
 }  // namespace midges_app

@@ -1,39 +1,34 @@
 #pragma once
 // The host of runs without a window: it owns the headless devices (no window, a render device
 // that records, the asset folder on disk), hands them to the runtime as its platform, and runs
-// the frame loop at a fixed frame time. The desktop host has the same two calls.
+// the frame loop at a fixed frame time.
 
 #include <filesystem>
 #include <optional>
 
-#include "app/frame_driver.h"
+#include "app/host.h"
 #include "engine/platform/headless/disk_file_source.h"
 #include "engine/platform/headless/recording_render_device.h"
-#include "engine/platform/platform.h"
-
-namespace engine {
-class Runtime;
-}
 
 namespace midges_app {
 
-class HeadlessHost {
+class HeadlessHost final : public Host {
 public:
-    explicit HeadlessHost(std::filesystem::path assetDirectory) : _files(std::move(assetDirectory)) {}
+    explicit HeadlessHost(std::filesystem::path assetDirectory, float frameTime = 1.0f / 60.0f)
+        : _files(std::move(assetDirectory)), _frameTime(frameTime) {}
     HeadlessHost(const HeadlessHost&) = delete;
     HeadlessHost& operator=(const HeadlessHost&) = delete;
 
-    // The devices, owned by the host, which outlives the runtime made with them.
-    engine::Platform MakePlatform();
-    // Frames of `frameTime` until the runtime asks to quit, the driver has finished or
-    // `frameCap` frames have run; the driver, if any, acts before each frame.
-    void Run(engine::Runtime& runtime, float frameTime, std::optional<int> frameCap, FrameDriver* driver);
+    engine::Platform MakePlatform() override;
+    void Run(engine::Runtime& runtime, std::optional<int> frameCap, FrameDriver* driver) override;
+    std::optional<float> FixedFrameTime() const override { return _frameTime; }
 
     const engine::RecordingRenderDevice& Renderer() const { return _render; }
 
 private:
     engine::DiskFileSource _files;
     engine::RecordingRenderDevice _render;
+    float _frameTime;
 };
 
 }  // namespace midges_app

@@ -1,18 +1,57 @@
-// midges: the game. Until the window arrives every run is headless and prints its trace.
+// midges: the game, in a window when there is a display, else (or with --headless) the frame
+// loop without one; both can write a trace, and --screenshot renders offscreen without a display.
 
 #include <CLI/CLI.hpp>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string_view>
 
-#include "app/headless_run.h"
+#include "app/game_run.h"
 #include "app/progress_commands.h"
 #include "app/saved_data.h"
+#if MIDGES_DESKTOP
+#include "app/desktop/desktop_run.h"
+#endif
 
 namespace {
 
 constexpr const char* kVersion = MIDGES_VERSION;
+
+[[maybe_unused]] bool HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (const char* value = std::getenv(name); value != nullptr && *value != '\0') return true;
+    }
+    return false;
+}
+
+// With nobody at a window, the player stand-in plays, as scripts/play.sh shows it.
+void PlayDemoUnlessDriven(midges_app::RunOptions& options, std::ostream& report) {
+    if (options.autoplay || !options.inputScript.empty()) return;
+    midges_app::AttemptsOptions demo;
+    demo.attempts = 3;
+    demo.seed = options.seed;
+    demo.report = &report;
+    options.autoplay = demo;
+    options.frames.reset();
+}
+
+#if MIDGES_DESKTOP
+// Empty, with one line on standard error ending in `then`, when no window can be had.
+std::unique_ptr<midges_app::DesktopHost> OpenDesktop(const midges_app::RunOptions& options, bool offscreen,
+                                                     std::string_view then) {
+    try {
+        return std::make_unique<midges_app::DesktopHost>(midges_app::DesktopHostOptions{
+            .assetDirectory = midges_app::AssetDirectoryOf(options), .offscreen = offscreen,
+            .frameTime = options.frameTime});
+    } catch (const std::runtime_error& error) {
+        std::cerr << "midges: cannot open a window (" << error.what() << ")" << then << '\n';
+        return nullptr;
+    }
+}
+#endif
 
 }  // namespace
 
@@ -20,14 +59,21 @@ int main(int argc, char** argv) {
     CLI::App app{"Midges: steer a swarm of midges through gates and blocks to the finish.", "midges"};
     app.set_version_flag("--version", std::string("midges ") + kVersion);
 
-    midges_app::HeadlessOptions options;
+    midges_app::RunOptions options;
     int frames = 600;
     bool headless = false;
     std::string tracePath;
     std::string assets;
-    app.add_flag("--headless", headless, "Run without a window at a fixed frame time");
+    app.add_flag("--headless", headless,
+                 "Run without a window at a fixed frame time (by default the game opens a window when there is a "
+                 "display, else plays the headless demo)");
+    std::string screenshot;
+    app.add_option("--screenshot", screenshot,
+                   "Write the last frame drawn as a PNG FILE (in the window, or rendered offscreen with --headless "
+                   "or without a display)");
     CLI::Option* framesOption =
-        app.add_option("--frames", frames, "Number of frames to run (with --autoplay: at most)")
+        app.add_option("--frames", frames,
+                       "Number of frames to run (default 600 headless, none in a window; with --autoplay: at most)")
             ->check(CLI::Range(0, 100000000));
     // The option's own conversion would wrap a negative seed round to a huge one.
     app.add_option("--seed", options.seed, "Seed of the random source")->check([](const std::string& text) {
@@ -37,11 +83,12 @@ int main(int argc, char** argv) {
         return name.empty() ? std::string("scene name is empty") : std::string();
     });
     app.add_option("--trace", tracePath, "Write the trace as JSON lines to FILE, or - for standard output");
-    app.add_option("--frame-time", options.frameTime, "Seconds per frame of a headless run")
+    app.add_option("--frame-time", options.frameTime,
+                   "Seconds per frame of a headless or offscreen run (a window's come from the clock)")
         ->check(CLI::Range(0.0001, 1.0));
     app.add_option("--assets", assets, "Folder of the game's data files")->check(CLI::ExistingDirectory);
     app.add_flag("--sound", options.sound,
-                 "Play the sounds on the audio output (headless runs are silent otherwise)");
+                 "Play the sounds on the audio output (a window always does; headless runs are silent otherwise)");
     std::string dataDirectory;
     app.add_option("--data-dir", dataDirectory, "Folder of the player's saved progress");
     app.add_option("--probe-host", options.probeHost,
@@ -56,7 +103,8 @@ int main(int argc, char** argv) {
     bool careless = false;
     midges_app::AttemptsOptions attempts;
     CLI::Option* autoplayOption =
-        app.add_flag("--autoplay", autoplay, "Let the player stand-in play, one line printed per attempt")
+        app.add_flag("--autoplay", autoplay,
+                     "Let the player stand-in play (also in a window), one line printed per attempt")
             ->excludes(inputOption);
     app.add_flag("--careless", careless, "The stand-in keeps to one side whatever lies there")
         ->needs(autoplayOption);
@@ -92,7 +140,6 @@ int main(int argc, char** argv) {
         return resetProgress ? midges_app::ResetProgress(*data, std::cout, std::cerr)
                              : midges_app::PrintProgress(*data, std::cout, std::cerr);
     }
-    if (!headless) std::cerr << "midges: no window yet; running headless\n";
     options.frames = autoplay && framesOption->count() == 0 ? std::nullopt : std::optional<int>(frames);
     options.inputScript = inputScript;
     options.assetDirectory = assets;
@@ -108,12 +155,40 @@ int main(int argc, char** argv) {
         }
         options.trace = &traceFile;
     }
+    // The attempt lines stay out of a trace written to standard output.
+    std::ostream& report = options.trace == &std::cout ? std::cerr : std::cout;
     if (autoplay) {
         attempts.style = careless ? midges_app::PlayStyle::Careless : midges_app::PlayStyle::Good;
         attempts.seed = options.seed;
-        // The attempt lines stay out of a trace written to standard output.
-        attempts.report = options.trace == &std::cout ? &std::cerr : &std::cout;
+        attempts.report = &report;
         options.autoplay = attempts;
     }
+#if MIDGES_DESKTOP
+    if (!headless && HasDisplay()) {
+        midges_app::RunOptions windowed = options;
+        if (framesOption->count() == 0) windowed.frames.reset();
+        windowed.sound = true;
+        if (std::unique_ptr<midges_app::DesktopHost> host = OpenDesktop(windowed, false, "; playing the headless demo")) {
+            return midges_app::RunOnDesktop(windowed, *host, screenshot);
+        }
+        PlayDemoUnlessDriven(options, report);
+    } else if (!headless) {
+        std::cerr << "midges: no display; playing the headless demo\n";
+        PlayDemoUnlessDriven(options, report);
+    }
+    if (screenshot.empty()) return midges_app::RunHeadless(options);
+    std::unique_ptr<midges_app::DesktopHost> host = OpenDesktop(options, true, "");
+    if (!host) return 1;
+    return midges_app::RunOnDesktop(options, *host, screenshot);
+#else
+    if (!screenshot.empty()) {
+        std::cerr << "midges: --screenshot needs the window, and this build has none (MIDGES_DESKTOP=OFF)\n";
+        return 2;
+    }
+    if (!headless) {
+        std::cerr << "midges: this build has no window (MIDGES_DESKTOP=OFF); playing the headless demo\n";
+        PlayDemoUnlessDriven(options, report);
+    }
     return midges_app::RunHeadless(options);
+#endif
 }

@@ -53,13 +53,14 @@ function(midges_module target)
   endif()
 endfunction()
 
-# One test executable per folder under tests/<layer>/, named <layer>_<folder>_tests.
+# One test executable per folder under tests/<layer>/, named <layer>_<folder>_tests; the
+# folders named in SKIP are left out.
 function(midges_tests_for_layer layer)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;SKIP" ${ARGN})
   file(GLOB modules LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/${layer}/*)
   foreach(dir ${modules})
-    if(IS_DIRECTORY ${dir})
-      get_filename_component(module ${dir} NAME)
+    get_filename_component(module ${dir} NAME)
+    if(IS_DIRECTORY ${dir} AND NOT module IN_LIST ARG_SKIP)
       file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
       if(sources)
         set(target ${layer}_${module}_tests)
@@ -73,13 +74,14 @@ function(midges_tests_for_layer layer)
   endforeach()
 endfunction()
 
-# One benchmark executable per folder under bench/, named bench_<folder>.
+# One benchmark executable per folder under bench/, named bench_<folder>; the folders named in
+# SKIP are left out.
 function(midges_bench_folders)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;SKIP" ${ARGN})
   file(GLOB modules LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
   foreach(dir ${modules})
-    if(IS_DIRECTORY ${dir})
-      get_filename_component(module ${dir} NAME)
+    get_filename_component(module ${dir} NAME)
+    if(IS_DIRECTORY ${dir} AND NOT module IN_LIST ARG_SKIP)
       file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
       if(sources)
         add_executable(bench_${module} ${sources})

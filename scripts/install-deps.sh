@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libglm-dev nlohmann-json3-dev libfmt-dev libcli11-dev
   libsqlite3-dev libssl-dev
-  libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libstb-dev
+  libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libstb-dev
   libsndfile1-dev libopenal-dev
 )
 fuzz_packages=(clang-14 libclang-rt-14-dev llvm-14)

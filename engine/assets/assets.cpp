@@ -76,7 +76,9 @@ Json Assets::ReadJson(std::string_view relative) const {
 }
 
 ReadContext Assets::MakeContext(const std::string& relative) {
-    return ReadContext(DisplayName(relative), [this](std::string_view path) -> SceneObject& { return Template(path); });
+    return ReadContext(
+        DisplayName(relative), [this](std::string_view path) -> SceneObject& { return Template(path); },
+        &_world.GetServices());
 }
 
 SceneObject& Assets::Template(std::string_view path) {

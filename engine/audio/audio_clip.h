@@ -32,7 +32,8 @@ using AudioClipRef = std::shared_ptr<const AudioClip>;
 
 template <>
 struct Codec<AudioClipRef> : PlainCopy<AudioClipRef> {
-    // Loads the clip through the runtime's audio system; a missing or broken file fails at the field.
+    // Loads the clip through the audio system of the world the file is read into; a missing or
+    // broken file fails at the field.
     static void Read(AudioClipRef& out, const Json& value, ReadContext& context, const std::string& path);
     static Json Write(const AudioClipRef& clip) { return clip ? Json(clip->Name()) : Json(nullptr); }
 };

@@ -3,13 +3,14 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
 
 namespace engine {
 
 void AudioSource::Play() {
     Stop();
     if (!clip || clip->Length() <= 0.0f) return;
-    AudioSystem* audio = AudioSystem::Active();
+    AudioSystem* audio = GetObject().GetWorld().GetServices().Find<AudioSystem>();
     if (audio == nullptr) {
         Log::Error("AudioSource on '{}': no audio system; the clip '{}' stays silent", GetObject().Name(),
                    clip->Name());

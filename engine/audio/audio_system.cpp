@@ -3,22 +3,13 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <optional>
 #include <stdexcept>
-#include <utility>
 
 #include "engine/assets/assets.h"
 #include "engine/audio/sound_file.h"
 
 namespace engine {
-
-AudioSystem::AudioSystem(AudioDevice& device, std::filesystem::path assetRoot)
-    : _device(device), _assetRoot(std::move(assetRoot)), _previous(s_active) {
-    s_active = this;
-}
-
-AudioSystem::~AudioSystem() {
-    if (s_active == this) s_active = _previous;
-}
 
 AudioClipRef AudioSystem::Clip(std::string_view name) {
     const std::string key(name);
@@ -27,9 +18,11 @@ AudioClipRef AudioSystem::Clip(std::string_view name) {
     static constexpr std::array kExtensions{".wav", ".ogg", ".flac"};
     for (const char* extension : kExtensions) {
         const std::string relative = key + extension;
-        const std::filesystem::path file = _assetRoot / relative;
-        if (!std::filesystem::is_regular_file(file)) continue;
-        AudioClipData data = DecodeSoundFile(file, Assets::DisplayName(relative), key);
+        if (!_files.Exists(relative)) continue;
+        const std::string displayName = Assets::DisplayName(relative);
+        const std::optional<std::string> bytes = _files.Read(relative);
+        if (!bytes) throw std::runtime_error(fmt::format("Audio: {}: cannot be read", displayName));
+        AudioClipData data = DecodeSound(*bytes, displayName, key);
         const std::size_t frames = data.samples.size() / static_cast<std::size_t>(data.channels);
         const float length = static_cast<float>(frames) / static_cast<float>(data.sampleRate);
         auto clip = std::make_shared<const AudioClip>(key, _device.CreateClip(data), length);
@@ -48,7 +41,8 @@ void Codec<AudioClipRef>::Read(AudioClipRef& out, const Json& value, ReadContext
     }
     if (!value.is_string())
         codec_detail::Fail(context, path, "expected the name of a sound (\"sounds/click\") or null");
-    AudioSystem* audio = AudioSystem::Active();
+    const Services* services = context.GetServices();
+    AudioSystem* audio = services != nullptr ? services->Find<AudioSystem>() : nullptr;
     if (audio == nullptr) codec_detail::Fail(context, path, "no audio system to load the sound from");
     try {
         out = audio->Clip(value.get<std::string>());

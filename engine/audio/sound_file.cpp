@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <sndfile.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 
@@ -13,12 +15,43 @@ struct FileCloser {
     void operator()(SNDFILE* file) const { sf_close(file); }
 };
 
+// libsndfile reads through these, so a file packed into a build decodes like one on disk.
+struct MemoryFile {
+    std::string_view bytes;
+    sf_count_t position = 0;
+
+    static MemoryFile& Of(void* user) { return *static_cast<MemoryFile*>(user); }
+    sf_count_t Size() const { return static_cast<sf_count_t>(bytes.size()); }
+};
+
+sf_count_t MemoryLength(void* user) { return MemoryFile::Of(user).Size(); }
+
+sf_count_t MemorySeek(sf_count_t offset, int whence, void* user) {
+    MemoryFile& file = MemoryFile::Of(user);
+    const sf_count_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? file.position : file.Size();
+    const sf_count_t target = base + offset;
+    if (target < 0 || target > file.Size()) return -1;
+    file.position = target;
+    return target;
+}
+
+sf_count_t MemoryRead(void* out, sf_count_t count, void* user) {
+    MemoryFile& file = MemoryFile::Of(user);
+    const sf_count_t read = std::clamp<sf_count_t>(count, 0, file.Size() - file.position);
+    std::memcpy(out, file.bytes.data() + file.position, static_cast<std::size_t>(read));
+    file.position += read;
+    return read;
+}
+
+sf_count_t MemoryTell(void* user) { return MemoryFile::Of(user).position; }
+
 }  // namespace
 
-AudioClipData DecodeSoundFile(const std::filesystem::path& file, std::string displayName,
-                              std::string clipName) {
+AudioClipData DecodeSound(std::string_view bytes, const std::string& displayName, std::string clipName) {
+    SF_VIRTUAL_IO io{MemoryLength, MemorySeek, MemoryRead, nullptr, MemoryTell};
+    MemoryFile file{bytes};
     SF_INFO info{};
-    std::unique_ptr<SNDFILE, FileCloser> handle(sf_open(file.c_str(), SFM_READ, &info));
+    std::unique_ptr<SNDFILE, FileCloser> handle(sf_open_virtual(&io, SFM_READ, &info, &file));
     if (!handle)
         throw std::runtime_error(
             fmt::format("Audio: {}: cannot decode: {}", displayName, sf_strerror(nullptr)));

@@ -15,6 +15,10 @@ AudioDevice& AudioDeviceOf(const Platform& platform, std::unique_ptr<SilentAudio
     return *silent;
 }
 
+const FileSource& FilesOf(const Platform& platform, const std::unique_ptr<DiskFileSource>& disk) {
+    return platform.files != nullptr ? *platform.files : *disk;
+}
+
 std::vector<void (*)()>& TeardownList() {
     static std::vector<void (*)()> list;
     return list;
@@ -33,10 +37,10 @@ Runtime::Runtime(RuntimeOptions options)
       _random(options.seed),
       _haptics(HapticsOf(_platform.haptics)),
       _network(NetworkOf(_platform.network)),
-      _audio(AudioDeviceOf(_platform, _silentAudio), options.assetDirectory),
+      _audio(AudioDeviceOf(_platform, _silentAudio), FilesOf(_platform, _diskFiles)),
       _display(_world.GetServices().Local<Display>()),
       _routineStopper(_routines),
-      _assets(_world, _platform.files != nullptr ? *_platform.files : *_diskFiles),
+      _assets(_world, FilesOf(_platform, _diskFiles)),
       _scenes(_world, _assets, _trace, [this] { SavePreferences(); }),
       _dataStore(options.dataStore),
       _dataDirectory(_dataStore != nullptr ? _dataStore->DataDirectory() : std::filesystem::path()),
@@ -97,6 +101,7 @@ void Runtime::ProvideServices() {
     services.Provide(_routines);
     services.Provide(_tweens);
     services.Provide(_physics);
+    services.Provide(_audio);
 }
 
 void Runtime::TakeEvents() {

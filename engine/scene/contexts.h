@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/services.h"
 #include "engine/scene/data_error.h"
 
 namespace engine {
@@ -23,10 +24,13 @@ class ReadContext {
 public:
     using TemplateLoader = std::function<SceneObject&(std::string_view path)>;
 
-    ReadContext(std::string file, TemplateLoader loadTemplate)
-        : _file(std::move(file)), _loadTemplate(std::move(loadTemplate)) {}
+    // `services`: those of the world the file is read into (codecs that load what a field names
+    // find their loader there); none when the data belongs to no world.
+    ReadContext(std::string file, TemplateLoader loadTemplate, const Services* services = nullptr)
+        : _file(std::move(file)), _loadTemplate(std::move(loadTemplate)), _services(services) {}
 
     const std::string& File() const { return _file; }
+    const Services* GetServices() const { return _services; }
     [[noreturn]] void Fail(const std::string& path, std::string_view problem) const;
 
     void DefineId(const std::string& id, SceneObject& object, const std::string& path);
@@ -43,6 +47,7 @@ public:
 private:
     std::string _file;
     TemplateLoader _loadTemplate;
+    const Services* _services;
     std::unordered_map<std::string, SceneObject*> _ids;
 };
 

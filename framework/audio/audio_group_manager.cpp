@@ -21,6 +21,7 @@ void AudioGroupManager::Awake() {
 }
 
 void AudioGroupManager::Init() {
+    // The groups before the check: without the time manager they still serve, only unpaused.
     _musicGroup = GetGroup(Constants::MusicGroupID);
     _defaultGroup = GetGroup(Constants::DefaultGroupID);
     ITimeManager* time = TimeManager::Instance();

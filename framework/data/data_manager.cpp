@@ -16,12 +16,13 @@ void DataManager::Awake() {
         engine::Runtime::Current().GetWorld().Destroy(GetObject());
         return;
     }
-    _instance = this;
-    engine::Runtime::Current().GetWorld().DontDestroyOnLoad(GetObject());
+    // Checked before it becomes the instance: a manager without its stores must not be found.
     const JsonManager* json = JsonManager::Instance();
     if (json == nullptr) {
         throw std::logic_error("DataManager: the JsonManager must be created before the DataManager");
     }
+    _instance = this;
+    engine::Runtime::Current().GetWorld().DontDestroyOnLoad(GetObject());
     _defaultJsonConverter = json->JsonClient();
     _encryptedPrefsManager = std::make_unique<EncryptedPrefs>(_defaultJsonConverter);
     _defaultPrefsManager = std::make_unique<tarnel::DefaultPrefsManager>(_defaultJsonConverter);

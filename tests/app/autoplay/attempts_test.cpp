@@ -15,7 +15,7 @@ using app_tests::Outcome;
 class Attempts : public HeadlessTest {
 protected:
     Outcome Autoplay(int attempts, uint64_t seed = 1, float timeLimit = 180.0f) {
-        midges_app::HeadlessOptions options = Options(seed);
+        midges_app::RunOptions options = Options(seed);
         options.frames.reset();
         options.autoplay = HeadlessTest::Autoplay(attempts, seed);
         options.autoplay->timeLimitSeconds = timeLimit;

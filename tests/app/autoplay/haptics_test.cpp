@@ -32,7 +32,7 @@ protected:
 
 // The stand-in's finger goes down on a result button and comes up two frames later: the click.
 TEST_F(Haptics, EachResultButtonPlaysItsPatternOnce) {
-    midges_app::HeadlessOptions options = Options();
+    midges_app::RunOptions options = Options();
     options.autoplay = Autoplay(4);
     options.autoplay->style = midges_app::PlayStyle::Careless;  // wins and losses
     options.frames = std::nullopt;
@@ -48,7 +48,7 @@ TEST_F(Haptics, EachResultButtonPlaysItsPatternOnce) {
 }
 
 TEST_F(Haptics, TheVibrationToggleSilencesTheNextClickAndHoldsInTheNextRun) {
-    midges_app::HeadlessOptions options = Options();
+    midges_app::RunOptions options = Options();
     options.inputScript = Script("30 click SoundToggle\n40 click VibrationToggle\n50 click MusicToggle\n");
     options.frames = 60;
     const Outcome first = Play(options);

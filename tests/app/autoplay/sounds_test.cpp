@@ -25,7 +25,7 @@ protected:
 };
 
 TEST_F(Sounds, MusicLoopsOnceAcrossAttemptsAndEventsNeverPileUp) {
-    midges_app::HeadlessOptions options = Options();
+    midges_app::RunOptions options = Options();
     options.autoplay = Autoplay(3);
     options.autoplay->style = midges_app::PlayStyle::Careless;  // into the blocks
     options.frames = std::nullopt;
@@ -59,7 +59,7 @@ TEST_F(Sounds, TheStartScreenTogglesSwitchAtOnceAndHoldInTheNextRun) {
     testing_support::TempDir scripts;
     // Taps on the two toggles of the start screen (top right), then nothing.
     scripts.Write("toggles.txt", "30 click SoundToggle\n40 click MusicToggle\n");
-    midges_app::HeadlessOptions options = Options();
+    midges_app::RunOptions options = Options();
     options.inputScript = (scripts.Path() / "toggles.txt").string();
     options.frames = 60;
     const Outcome first = Play(options);
@@ -72,7 +72,7 @@ TEST_F(Sounds, TheStartScreenTogglesSwitchAtOnceAndHoldInTheNextRun) {
     for (const nlohmann::json& line : first.Events("game_state")) stillWaiting = line["state"] != "GamePlay";
     EXPECT_TRUE(stillWaiting) << "a tap on a toggle does not start play";
 
-    midges_app::HeadlessOptions next = Options();
+    midges_app::RunOptions next = Options();
     next.frames = 40;
     const Outcome second = Play(next);
     labels.clear();

@@ -31,7 +31,7 @@ protected:
 };
 
 TEST_F(HeadlessHostTest, RunsTheGameUpToTheFrameCapAndEveryFrameDrawsIt) {
-    host.Run(*runtime, 1.0f / 60.0f, 240, nullptr);
+    host.Run(*runtime, 240, nullptr);
     EXPECT_EQ(runtime->GetClock().FrameCount(), 240);
     EXPECT_EQ(host.Renderer().Submits(), 240);
     const engine::FramePacket& packet = runtime->LastPacket();
@@ -44,9 +44,9 @@ TEST_F(HeadlessHostTest, RunsTheGameUpToTheFrameCapAndEveryFrameDrawsIt) {
 }
 
 TEST_F(HeadlessHostTest, AQuitRequestEndsTheRunAfterItsFrame) {
-    host.Run(*runtime, 1.0f / 60.0f, 10, nullptr);
+    host.Run(*runtime, 10, nullptr);
     engine::Application::Quit();
-    host.Run(*runtime, 1.0f / 60.0f, std::nullopt, nullptr);
+    host.Run(*runtime, std::nullopt, nullptr);
     EXPECT_EQ(runtime->GetClock().FrameCount(), 10) << "no cap, but the runtime asked to quit";
 }
 

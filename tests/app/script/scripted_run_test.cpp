@@ -22,7 +22,7 @@ std::string TapAndDrag(int step) {
 class ScriptedRun : public HeadlessTest {
 protected:
     Outcome PlayScript(const std::string& text, int frames) {
-        midges_app::HeadlessOptions options = Options(1, true);
+        midges_app::RunOptions options = Options(1, true);
         options.frames = frames;
         options.inputScript = Script(text);
         return Play(options);

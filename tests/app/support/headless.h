@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/headless_run.h"
+#include "app/game_run.h"
 #include "support/runtime_fixture.h"
 
 namespace app_tests {
@@ -40,8 +40,8 @@ struct Outcome {
 class HeadlessTest : public ::testing::Test {
 protected:
     // Runs on the test's saved data, or with `fresh` on saved data of their own.
-    midges_app::HeadlessOptions Options(uint64_t seed = 1, bool fresh = false) {
-        midges_app::HeadlessOptions options;
+    midges_app::RunOptions Options(uint64_t seed = 1, bool fresh = false) {
+        midges_app::RunOptions options;
         options.seed = seed;
         options.dataDirectory =
             fresh ? _fresh.emplace_back(std::make_unique<testing_support::TempDir>())->Path() : _data.Path();
@@ -54,7 +54,7 @@ protected:
         return autoplay;
     }
 
-    Outcome Play(midges_app::HeadlessOptions options) const {
+    Outcome Play(midges_app::RunOptions options) const {
         std::ostringstream trace;
         std::ostringstream report;
         options.trace = &trace;

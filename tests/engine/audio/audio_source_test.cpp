@@ -1,9 +1,14 @@
 #include "engine/audio/audio_source.h"
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
+#include <cmath>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_system.h"
 #include "engine/platform/headless/silent_audio_device.h"
@@ -12,6 +17,25 @@
 
 namespace engine {
 namespace {
+
+// The bytes of a file of `seconds` of a quiet tone in the libsndfile `format`.
+std::string EncodedTone(int format, float seconds) {
+    testing_support::TempDir folder;
+    const std::string file = (folder.Path() / "tone").string();
+    SF_INFO info{};
+    info.samplerate = 22050;
+    info.channels = 1;
+    info.format = format;
+    std::vector<float> samples(static_cast<std::size_t>(seconds * static_cast<float>(info.samplerate)));
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = 0.25f * std::sin(0.1f * static_cast<float>(i));
+    SNDFILE* out = sf_open(file.c_str(), SFM_WRITE, &info);
+    if (out == nullptr) throw std::runtime_error(sf_strerror(nullptr));
+    sf_writef_float(out, samples.data(), static_cast<sf_count_t>(samples.size()));
+    sf_close(out);
+    std::ostringstream bytes;
+    bytes << std::ifstream(file, std::ios::binary).rdbuf();
+    return std::move(bytes).str();
+}
 
 class AudioSourceTest : public testing_support::RuntimeTest {
 protected:
@@ -25,6 +49,14 @@ TEST_F(AudioSourceTest, AClipIsDecodedOnceByNameWithItsLength) {
     EXPECT_EQ(clip->Name(), "sounds/half");
     EXPECT_NEAR(clip->Length(), 0.5f, 1e-4f);
     EXPECT_EQ(Engine().GetAudio().Clip("sounds/half"), clip);
+}
+
+TEST_F(AudioSourceTest, OggAndFlacFilesDecodeToTheirLength) {
+    WriteAsset("sounds/vorbis.ogg", EncodedTone(SF_FORMAT_OGG | SF_FORMAT_VORBIS, 0.5f));
+    WriteAsset("sounds/lossless.flac", EncodedTone(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 0.5f));
+    for (const char* name : {"sounds/vorbis", "sounds/lossless"}) {
+        EXPECT_NEAR(Engine().GetAudio().Clip(name)->Length(), 0.5f, 1e-3f) << name;
+    }
 }
 
 TEST_F(AudioSourceTest, AMissingOrBrokenSoundFileIsNamedInTheError) {

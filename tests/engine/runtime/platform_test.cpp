@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_types.h"
 #include "engine/platform/headless/recording_render_device.h"
 #include "engine/runtime/input.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/world.h"
+#include "support/wav_file.h"
 
 namespace runtime_tests {
 namespace {
@@ -92,6 +95,28 @@ TEST_F(OnAPlatform, DataFilesComeFromThePlatformsFileSource) {
     } catch (const engine::DataError& error) {
         EXPECT_NE(std::string(error.what()).find("assets/scenes/Broken.json"), std::string::npos) << error.what();
     }
+}
+
+TEST_F(OnAPlatform, SoundsComeFromThePlatformsFileSourceAndDecodeFromMemory) {
+    files.files["sounds/packed.wav"] = testing_support::ToneWav(0.5f);
+    files.files["sounds/garbled.ogg"] = "OggS but no sound";
+    files.files["templates/speaker.json"] = R"({"objects": [{"name": "Speaker", "components": [
+        {"type": "AudioSource", "clip": "sounds/packed"}]}]})";
+    engine::RegisterAudioTypes();
+    engine::Runtime& engine = Start();
+    engine::AudioSource* source = engine.GetAssets().Template("templates/speaker").GetComponent<engine::AudioSource>();
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(source->clip, nullptr) << "the field loads the clip through the world's audio system";
+    EXPECT_NEAR(source->clip->Length(), 0.5f, 1e-4f);
+    EXPECT_EQ(engine.GetAudio().Clip("sounds/packed"), source->clip) << "decoded once";
+    try {
+        engine.GetAudio().Clip("sounds/garbled");
+        FAIL() << "a file that does not decode is an error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("assets/sounds/garbled.ogg: cannot decode"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_THROW(engine.GetAudio().Clip("sounds/click"), std::runtime_error) << "the disk is not asked";
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // device, with a few sounds in the test's asset folder: "sounds/tone" (1 s), "sounds/blip"
 // (0.1 s) and "sounds/empty" (no samples).
 
+#include <array>
 #include <memory>
+#include <span>
 
 #include "engine/platform/headless/silent_audio_device.h"
 #include "engine/runtime/runtime.h"
@@ -31,17 +33,17 @@ protected:
         WriteAsset("sounds/empty.wav", testing_support::ToneWav(0.0f));
     }
 
-    // The services a run has when the audio services begin; then the three of them.
-    void StartServices() {
+    enum class Service { Time, Json, Data, AudioGroups, AudioSettings, AudioStreams };
+    static constexpr std::array kBootOrder{Service::Time,        Service::Json,          Service::Data,
+                                           Service::AudioGroups, Service::AudioSettings, Service::AudioStreams};
+
+    // The services a run has when the audio services begin, then the three of them; or those of
+    // `order`, in its order.
+    void StartServices(std::span<const Service> order = kBootOrder) {
         auto settings = std::make_shared<tarnel::TarnelSettings>();
         settings->jsonClient = &World().CreateObject("Client").AddComponent<tarnel::LibraryJsonClient>();
         tarnel::TarnelSettings::SetInstance(settings);
-        World().CreateObject("TimeManager").AddComponent<tarnel::TimeManager>();
-        World().CreateObject("JsonManager").AddComponent<tarnel::JsonManager>();
-        World().CreateObject("DataManager").AddComponent<tarnel::DataManager>();
-        World().CreateObject("AudioGroupManager").AddComponent<tarnel::AudioGroupManager>();
-        World().CreateObject("AudioSettingsManager").AddComponent<tarnel::AudioSettingsManager>();
-        World().CreateObject("AudioStreamManager").AddComponent<tarnel::AudioStreamManager>();
+        for (const Service service : order) Create(service);
     }
 
     engine::AudioClipRef Clip(const char* name) { return Engine().GetAudio().Clip(name); }
@@ -60,6 +62,28 @@ protected:
     static tarnel::IAudioGroupManager& Groups() { return *tarnel::AudioGroupManager::Instance(); }
     static tarnel::Pool& StreamPool() {
         return static_cast<tarnel::AudioStreamManager*>(tarnel::AudioStreamManager::Instance())->StreamPool();
+    }
+
+private:
+    void Create(Service service) {
+        switch (service) {
+            case Service::Time:
+                return Add<tarnel::TimeManager>("TimeManager");
+            case Service::Json:
+                return Add<tarnel::JsonManager>("JsonManager");
+            case Service::Data:
+                return Add<tarnel::DataManager>("DataManager");
+            case Service::AudioGroups:
+                return Add<tarnel::AudioGroupManager>("AudioGroupManager");
+            case Service::AudioSettings:
+                return Add<tarnel::AudioSettingsManager>("AudioSettingsManager");
+            case Service::AudioStreams:
+                return Add<tarnel::AudioStreamManager>("AudioStreamManager");
+        }
+    }
+    template <class T>
+    void Add(const char* name) {
+        World().CreateObject(name).AddComponent<T>();
     }
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "audio_fixture.h"
 #include "engine/prefs/preference_store.h"
@@ -41,9 +42,40 @@ TEST_F(AudioTest, EveryStepOfAVolumeTweenIsSaved) {
     EXPECT_EQ(writes, 10) << "one write per frame of the tween";
 }
 
-TEST_F(AudioTest, TheSettingsManagerNeedsTheGroupAndDataManagersFirst) {
-    World().CreateObject("AudioSettingsManager").AddComponent<tarnel::AudioSettingsManager>();
-    EXPECT_TRUE(log.Contains("the AudioGroupManager and the DataManager must exist before it"));
+// Each service that misses one before it logs it once; the sounds and volumes used later crash
+// nothing and log nothing more.
+TEST_F(AudioTest, AWrongBootOrderIsLoggedOnceAndNothingLaterCrashes) {
+    using enum Service;
+    struct Case {
+        std::vector<Service> order;
+        std::vector<const char*> errors;
+    };
+    const Case cases[] = {
+        {{Time, Json, Data, AudioSettings, AudioGroups, AudioStreams},
+         {"AudioSettingsManager: the AudioGroupManager and the DataManager must exist before it"}},
+        {{Time, Data, Json, AudioGroups, AudioSettings, AudioStreams},
+         {"DataManager: the JsonManager must be created before the DataManager",
+          "AudioSettingsManager: the AudioGroupManager and the DataManager must exist before it"}},
+        {{Json, Data, AudioGroups, Time, AudioSettings, AudioStreams},
+         {"AudioGroupManager: the TimeManager must exist before it"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.errors.front());
+        Restart();
+        log.Clear();
+        StartServices(c.order);
+        for (const char* error : c.errors) EXPECT_TRUE(log.Contains(error)) << error;
+        tarnel::IAudioStream& stream = tarnel::AudioStream::Play(Clip("sounds/blip"));
+        if (tarnel::IAudioSettingsManager* master = tarnel::AudioSettingsManager::Instance())
+            master->Settings().SetVolume(0.5f);
+        Groups().MusicGroup()->Settings().SetVolume(0.5f);
+        tarnel::TimeManager::Instance()->SetIsPaused(true);
+        Frames(3);
+        tarnel::TimeManager::Instance()->SetIsPaused(false);
+        Frames(10);
+        EXPECT_EQ(Heard(stream), 0.0f) << "the sound played to its end";
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), static_cast<int>(c.errors.size()));
+    }
 }
 
 }  // namespace

@@ -108,6 +108,7 @@ TEST_F(DataManagerTest, ASecondManagerRemovesItselfAndLeavesTheInstance) {
 TEST_F(DataManagerTest, NeedsTheJsonServiceFirst) {
     CreateManager();
     EXPECT_TRUE(log.Contains("the JsonManager must be created before the DataManager"));
+    EXPECT_EQ(DataManager::Instance(), nullptr) << "a manager without its stores is not found";
 }
 
 TEST_F(DataManagerTest, TheInstanceIsResetWithTheRuntime) {

@@ -1,7 +1,7 @@
 #pragma once
-// A run without a window: the frame loop at a fixed frame time with a seeded random
-// source, writing the trace of what happens. Input comes from nobody, from a script of
-// pointer events, or from the player stand-in playing a number of attempts.
+// A run of the game on a host: the frame loop with a seeded random source, writing the trace of
+// what happens. Input comes from the window, from nobody, from a script of pointer events, or
+// from the player stand-in playing a number of attempts.
 
 #include <cstdint>
 #include <filesystem>
@@ -10,14 +10,16 @@
 #include <string>
 
 #include "app/attempts_run.h"
+#include "app/host.h"
 
 namespace midges_app {
 
-struct HeadlessOptions {
+struct RunOptions {
     // Empty: no limit (an autoplay run ends with its attempts).
     std::optional<int> frames = 600;
     uint64_t seed = 0;
     std::string scene = "InitScene";
+    // Of a headless or offscreen run; in a window each frame's time comes from the clock.
     float frameTime = 1.0f / 60.0f;
     std::filesystem::path assetDirectory;
     // Empty: the XDG data directory named after the game.
@@ -33,8 +35,13 @@ struct HeadlessOptions {
     std::string probeHost;
 };
 
-// Returns the process exit status: 0, 1 for a failed run, 2 for bad input (a scene that
-// does not exist, an input script that does not parse).
-int RunHeadless(const HeadlessOptions& options);
+// Both return the process exit status: 0, 1 for a failed run, 2 for bad input (a scene that
+// does not exist, an input script that does not parse). RunGame ignores frameTime: the host
+// was made with it.
+int RunGame(const RunOptions& options, Host& host);
+int RunHeadless(const RunOptions& options);
+
+// The asset folder of a run: the given one, else the default.
+std::filesystem::path AssetDirectoryOf(const RunOptions& options);
 
 }  // namespace midges_app

@@ -1,4 +1,4 @@
-#include "app/headless_run.h"
+#include "app/game_run.h"
 
 #include <exception>
 #include <iostream>
@@ -41,7 +41,7 @@ int Fail(const std::exception& error, int status) {
     return status;
 }
 
-std::unique_ptr<FrameDriver> DriverFor(const HeadlessOptions& options, engine::Runtime& runtime) {
+std::unique_ptr<FrameDriver> DriverFor(const RunOptions& options, engine::Runtime& runtime) {
     if (options.autoplay) return std::make_unique<AttemptsRun>(*options.autoplay, runtime);
     if (!options.inputScript.empty()) {
         return std::make_unique<ScriptPlayer>(LoadInputScript(options.inputScript),
@@ -59,13 +59,22 @@ void ProbeHost(const std::string& host) {
 
 }  // namespace
 
-int RunHeadless(const HeadlessOptions& options) {
+std::filesystem::path AssetDirectoryOf(const RunOptions& options) {
+    return options.assetDirectory.empty() ? engine::DefaultAssetDirectory() : options.assetDirectory;
+}
+
+int RunHeadless(const RunOptions& options) {
+    HeadlessHost host(AssetDirectoryOf(options), options.frameTime);
+    return RunGame(options, host);
+}
+
+int RunGame(const RunOptions& options, Host& host) {
     RegisterAllTypes();
     std::optional<engine::DiskDataStore> data = SavedData(options.dataDirectory, std::cerr);
     if (!data) return 1;
-    HeadlessHost host(options.assetDirectory.empty() ? engine::DefaultAssetDirectory() : options.assetDirectory);
     engine::RuntimeOptions runtimeOptions;
     runtimeOptions.platform = host.MakePlatform();
+    runtimeOptions.assetDirectory = AssetDirectoryOf(options);
     runtimeOptions.dataStore = &*data;
     runtimeOptions.seed = options.seed;
     runtimeOptions.trace = options.trace;
@@ -75,16 +84,17 @@ int RunHeadless(const HeadlessOptions& options) {
     const std::unique_ptr<engine::AudioDevice> output = options.sound ? engine::OpenAudioOutput() : nullptr;
     runtimeOptions.platform.audio = output.get();
     engine::Runtime runtime(runtimeOptions);
+    const std::optional<float> frameTime = host.FixedFrameTime();
     engine::Trace::Emit("run_started",
                         {{"seed", options.seed},
-                         {"frameTime", options.frameTime},
+                         {"frameTime", frameTime ? nlohmann::json(*frameTime) : nlohmann::json()},
                          {"frames", options.frames ? nlohmann::json(*options.frames) : nlohmann::json()},
                          {"scene", options.scene}});
     try {
         std::unique_ptr<FrameDriver> driver = DriverFor(options, runtime);
         if (!options.probeHost.empty()) ProbeHost(options.probeHost);
         runtime.GetScenes().LoadNow(options.scene);
-        host.Run(runtime, options.frameTime, options.frames, driver.get());
+        host.Run(runtime, options.frames, driver.get());
     } catch (const InputScriptError& error) {
         return Fail(error, 2);
     } catch (const engine::SceneNotFoundError& error) {

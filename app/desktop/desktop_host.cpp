@@ -1,0 +1,116 @@
+#include "app/desktop/desktop_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "backends/png/png_codec.h"
+#include "engine/core/log.h"
+#include "engine/runtime/runtime.h"
+
+namespace midges_app {
+namespace {
+
+constexpr const char* kFont = "fonts/DejaVuSans-Bold.ttf";
+constexpr const char* kIcon = "sprites/icon.png";
+constexpr float kTargetFrameTime = 1.0f / 60.0f;
+// A frame after a stall (a dragged window, a debugger) counts as this long at most, so the
+// swarm does not jump through a gate it never touched.
+constexpr float kLongestFrame = 0.1f;
+
+std::string ReadAsset(const engine::FileSource& files, const char* path) {
+    std::optional<std::string> bytes = files.Read(path);
+    if (!bytes) throw std::runtime_error("desktop: cannot read " + files.Describe(path));
+    return std::move(*bytes);
+}
+
+backend::SdlWindow OpenWindow(const engine::FileSource& files, bool offscreen) {
+    const engine::ImageData icon = backend::DecodePng(ReadAsset(files, kIcon), files.Describe(kIcon));
+    return backend::SdlWindow({.offscreen = offscreen, .multisamples = offscreen ? 0 : 4, .icon = &icon});
+}
+
+double Seconds() { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+
+}  // namespace
+
+DesktopHost::DesktopHost(const DesktopHostOptions& options)
+    : _files(options.assetDirectory),
+      _options(options),
+      _window(OpenWindow(_files, options.offscreen)),
+      _render(std::make_unique<backend::Gles3RenderDevice>(ReadAsset(_files, kFont), _files.Describe(kFont))) {
+    if (options.offscreen) return;
+    _network.emplace();
+    try {
+        _haptics.emplace();
+    } catch (const std::runtime_error& error) {
+        engine::Log::Warning("{}; haptic patterns play nothing", error.what());
+    }
+}
+
+DesktopHost::~DesktopHost() = default;
+
+engine::Platform DesktopHost::MakePlatform() {
+    engine::Platform platform;
+    platform.window = &_hostWindow;
+    platform.render = _render.get();
+    platform.files = &_files;
+    if (_haptics) platform.haptics = &*_haptics;
+    if (_network) platform.network = &*_network;
+    return platform;
+}
+
+std::optional<float> DesktopHost::FixedFrameTime() const {
+    return _options.offscreen ? std::optional<float>(_options.frameTime) : std::nullopt;
+}
+
+void DesktopHost::Run(engine::Runtime& runtime, std::optional<int> frameCap, FrameDriver* driver) {
+    if (engine::RenderResources* resources = runtime.GetRenderResources()) {
+        resources->SetImageSource([this](std::string_view sprite) -> std::optional<engine::ImageData> {
+            const std::string path = "sprites/" + std::string(sprite) + ".png";
+            const std::optional<std::string> bytes = _files.Read(path);
+            if (!bytes) return std::nullopt;
+            try {
+                return backend::DecodePng(*bytes, _files.Describe(path));
+            } catch (const std::runtime_error& error) {
+                engine::Log::Error("{}", error.what());
+                return std::nullopt;
+            }
+        });
+    }
+    _running = &runtime;
+    _lastFrameStart.reset();
+    RunFrameLoop(runtime, frameCap, driver, [this] { return NextFrameTime(); });
+    _running = nullptr;
+    runtime.SavePreferences();
+}
+
+float DesktopHost::NextFrameTime() {
+    if (_options.offscreen) return _options.frameTime;
+    double now = Seconds();
+    if (!_lastFrameStart) {
+        _lastFrameStart = now - kTargetFrameTime;
+    } else if (_window.Swap() == backend::SwapMode::Immediate) {
+        // Without vsync the frames are paced here, else they would spin as fast as GL draws.
+        const double wait = *_lastFrameStart + kTargetFrameTime - now;
+        if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+        now = Seconds();
+    }
+    const auto elapsed = static_cast<float>(now - *_lastFrameStart);
+    _lastFrameStart = now;
+    return std::clamp(elapsed, 0.0f, kLongestFrame);
+}
+
+void DesktopHost::HostWindow::PollEvents(std::vector<engine::PlatformEvent>& out) {
+    const size_t first = out.size();
+    _host._window.PollEvents(out);
+    if (_host._running == nullptr) return;
+    for (size_t i = first; i < out.size(); ++i) _host._lifecycle.Handle(out[i], *_host._running);
+}
+
+void DesktopHost::HostWindow::Present() {
+    if (_host._capture) _host._render->ReadPixels(_host._lastFrame);
+    _host._window.Present();
+}
+
+}  // namespace midges_app

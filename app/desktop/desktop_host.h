@@ -1,0 +1,84 @@
+#pragma once
+// The host of runs that draw: an SDL2 window with the GL ES 3.0 renderer on it, on the screen
+// (frame time from the clock, paced by vsync) or offscreen on SDL's offscreen driver (a fixed
+// frame time, as headless runs have, so that screenshots and render tests need no display and
+// come out the same each run). The window's lifecycle and back key reach the game through
+// app/lifecycle.h; sprites are PNG files under the asset folder's sprites/; closing saves. On
+// the screen, haptics rumble through SDL and the network monitor probes on the system's sockets;
+// offscreen runs keep the headless haptics and scripted probe, so they stay the same each run
+// and send nothing.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/host.h"
+#include "app/lifecycle.h"
+#include "backends/gles3/gles3_render_device.h"
+#include "backends/posix/posix_network_probe.h"
+#include "backends/sdl2/sdl_haptics.h"
+#include "backends/sdl2/sdl_window.h"
+#include "engine/platform/headless/disk_file_source.h"
+
+namespace midges_app {
+
+struct DesktopHostOptions {
+    std::filesystem::path assetDirectory;
+    bool offscreen = false;
+    // Seconds a frame lasts offscreen.
+    float frameTime = 1.0f / 60.0f;
+};
+
+class DesktopHost final : public Host {
+public:
+    // Throws std::runtime_error naming the file (the font, the icon) or saying what SDL refused.
+    explicit DesktopHost(const DesktopHostOptions& options);
+    ~DesktopHost() override;
+    DesktopHost(const DesktopHost&) = delete;
+    DesktopHost& operator=(const DesktopHost&) = delete;
+
+    engine::Platform MakePlatform() override;
+    void Run(engine::Runtime& runtime, std::optional<int> frameCap, FrameDriver* driver) override;
+    std::optional<float> FixedFrameTime() const override;
+
+    // With capture on, the pixels of every frame are kept before it is presented.
+    void SetCapture(bool capture) { _capture = capture; }
+    // The last frame captured; empty before one.
+    const engine::ImageData& LastFrame() const { return _lastFrame; }
+
+    backend::SdlWindow& Window() { return _window; }
+    const backend::Gles3RenderDevice& Renderer() const { return *_render; }
+
+private:
+    // The SDL window as the runtime sees it: its events pass the lifecycle on their way in, and
+    // a frame is captured before it is presented.
+    class HostWindow final : public engine::Window {
+    public:
+        explicit HostWindow(DesktopHost& host) : _host(host) {}
+        void PollEvents(std::vector<engine::PlatformEvent>& out) override;
+        int Width() const override { return _host._window.Width(); }
+        int Height() const override { return _host._window.Height(); }
+        void Present() override;
+
+    private:
+        DesktopHost& _host;
+    };
+
+    float NextFrameTime();
+
+    engine::DiskFileSource _files;
+    DesktopHostOptions _options;
+    backend::SdlWindow _window;
+    std::unique_ptr<backend::Gles3RenderDevice> _render;
+    std::optional<backend::SdlHaptics> _haptics;  // on the screen, when SDL's haptics start
+    std::optional<backend::PosixNetworkProbe> _network;  // on the screen
+    HostWindow _hostWindow{*this};
+    Lifecycle _lifecycle;
+    engine::Runtime* _running = nullptr;  // during Run
+    bool _capture = false;
+    engine::ImageData _lastFrame;
+    std::optional<double> _lastFrameStart;
+};
+
+}  // namespace midges_app

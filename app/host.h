@@ -1,0 +1,34 @@
+#pragma once
+// What a run's frames run on: the headless host (no window, fixed frame time) or the desktop
+// one (a window, or an offscreen GL context for screenshots). Both run the same frame loop.
+
+#include <functional>
+#include <optional>
+
+#include "app/frame_driver.h"
+#include "engine/platform/platform.h"
+
+namespace engine {
+class Runtime;
+}
+
+namespace midges_app {
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // The devices, owned by the host, which outlives the runtime made with them.
+    virtual engine::Platform MakePlatform() = 0;
+    // Frames until the runtime asks to quit, the driver has finished or `frameCap` frames have
+    // run; the driver, if any, acts before each frame.
+    virtual void Run(engine::Runtime& runtime, std::optional<int> frameCap, FrameDriver* driver) = 0;
+    // Seconds a frame lasts; empty when each frame's time comes from the clock.
+    virtual std::optional<float> FixedFrameTime() const = 0;
+};
+
+// The loop of every host: `nextFrameTime` gives the seconds of each frame as it starts.
+void RunFrameLoop(engine::Runtime& runtime, std::optional<int> frameCap, FrameDriver* driver,
+                  const std::function<float()>& nextFrameTime);
+
+}  // namespace midges_app

@@ -1,0 +1,94 @@
+#!/usr/bin/env python3
+"""Writes the game's sprites to assets/sprites/ as RGBA PNG files.
+
+Each sprite is drawn here from rounded rectangles and circles, white where a material or an
+image colour tints it, so the files are ours and the same on every run. Run it again after
+changing a sprite and check in the files.
+"""
+import math
+import struct
+import zlib
+from pathlib import Path
+
+OUT = Path(__file__).resolve().parent.parent / "assets" / "sprites"
+
+
+def write_png(path, width, height, pixel):
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)
+        for x in range(width):
+            r, g, b, a = pixel(x + 0.5, y + 0.5)
+            rows += bytes(max(0, min(255, round(c * 255))) for c in (r, g, b, a))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    path.write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9))
+                     + chunk(b"IEND", b""))
+
+
+def rounded_box(x, y, width, height, radius):
+    """Signed distance from (x, y) to a rounded box filling width x height: negative inside."""
+    qx = abs(x - width / 2) - (width / 2 - radius)
+    qy = abs(y - height / 2) - (height / 2 - radius)
+    outside = math.hypot(max(qx, 0), max(qy, 0))
+    return outside + min(max(qx, qy), 0) - radius
+
+
+def coverage(distance):
+    return max(0.0, min(1.0, 0.5 - distance))
+
+
+def panel(width, height, radius, border, inner_alpha):
+    """A white rounded panel with an opaque rim and a see-through middle."""
+    def pixel(x, y):
+        d = rounded_box(x, y, width, height, radius)
+        a = coverage(d)
+        rim = coverage(-d - border)  # 1 well inside the rim
+        return (1, 1, 1, a * (inner_alpha * rim + (1 - rim)))
+    return pixel
+
+
+def banner(width, height, radius):
+    """A white ribbon with a darker lower edge, tinted by the image colour."""
+    def pixel(x, y):
+        a = coverage(rounded_box(x, y, width, height, radius))
+        shade = 0.82 if y > height * 0.82 else 1.0
+        highlight = 1.0 if y > height * 0.14 else 0.92
+        v = shade * highlight
+        return (v, v, v, a)
+    return pixel
+
+
+def icon(size):
+    """A dark midge with two pale wings on a sky-blue tile."""
+    sky = (0.53, 0.78, 0.95)
+    def pixel(x, y):
+        tile = coverage(rounded_box(x, y, size, size, size * 0.2))
+        u, v = x / size, y / size
+        colour = sky
+        for wx in (0.33, 0.67):
+            if math.hypot((u - wx) / 0.2, (v - 0.38) / 0.13) < 1:
+                colour = (0.95, 0.97, 1.0)
+        if math.hypot((u - 0.5) / 0.11, (v - 0.55) / 0.2) < 1:
+            colour = (0.12, 0.10, 0.09)
+        if math.hypot(u - 0.5, v - 0.3) < 0.08:
+            colour = (0.12, 0.10, 0.09)
+        return (*colour, tile)
+    return pixel
+
+
+def main():
+    OUT.mkdir(parents=True, exist_ok=True)
+    write_png(OUT / "gate_panel.png", 64, 64, panel(64, 64, 8, 5, 0.55))
+    write_png(OUT / "bar_background.png", 128, 32, panel(128, 32, 16, 0, 1.0))
+    write_png(OUT / "bar_fill.png", 128, 32, panel(128, 32, 16, 0, 1.0))
+    write_png(OUT / "banner.png", 256, 80, banner(256, 80, 22))
+    write_png(OUT / "button.png", 128, 48, panel(128, 48, 20, 0, 1.0))
+    write_png(OUT / "icon.png", 64, 64, icon(64))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,131 @@
+// What a person sees at the four moments of a level, drawn by the real renderer offscreen and
+// read back from the picture: colours where the objects project, labels drawn, panels shown.
+
+#include <cmath>
+
+#include "app/attempts_run.h"
+#include "engine/render/renderers.h"
+#include "engine/render/camera.h"
+#include "engine/ui/rect_transform.h"
+#include "tests/app/desktop/desktop_game.h"
+
+namespace desktop_tests {
+namespace {
+
+using midges::GameState;
+
+class RenderMoments : public DesktopGame {
+protected:
+    // Lets the stand-in play until `done` holds.
+    // The good stand-in's play of the first level up to `frame`.
+    void PlayTo(int frame) {
+        if (!_play) _play.emplace(midges_app::AttemptsOptions{.attempts = 1, .seed = 1}, *runtime);
+        host.Run(*runtime, frame - runtime->GetClock().FrameCount(), &*_play);
+    }
+    // The level ends as the finish or an empty swarm ends it, and its screen plays a while.
+    void EndLevel(bool win) {
+        ASSERT_TRUE(WaitForTap());
+        Finger(SDL_FINGERDOWN, 0.5f, 0.7f);
+        Finger(SDL_FINGERUP, 0.5f, 0.7f);
+        Frames(60);
+        ASSERT_TRUE(InState(GameState::GamePlay));
+        Game()->GameOver(win);
+        Frames(70);
+    }
+
+private:
+    // Plays on through every call, without the end of a run that Run gives a driver.
+    struct Play final : midges_app::FrameDriver {
+        Play(midges_app::AttemptsOptions options, engine::Runtime& runtime) : run(options, runtime) {}
+        void BeforeFrame(engine::Runtime& runtime, int frame) override { run.BeforeFrame(runtime, frame); }
+        void AfterRun(engine::Runtime&) override {}
+        bool Finished() const override { return run.Finished(); }
+        midges_app::AttemptsRun run;
+    };
+    std::optional<Play> _play;
+
+protected:
+    // Pixels near (x, y) within `tolerance` of the colour, per channel.
+    int Near(engine::Vector2 at, int radius, Rgba colour, int tolerance) const {
+        return CountAround(at, radius, radius, [&](Rgba c) {
+            return std::abs(c.r - colour.r) <= tolerance && std::abs(c.g - colour.g) <= tolerance &&
+                   std::abs(c.b - colour.b) <= tolerance;
+        });
+    }
+    // The centre of a UI object's rect on the HUD, in pixels from the top left.
+    engine::Vector2 CentreOf(std::string_view object) {
+        engine::SceneObject* found = runtime->GetWorld().Find(object);
+        EXPECT_NE(found, nullptr) << object;
+        const auto* rect = found != nullptr ? found->GetComponent<engine::RectTransform>() : nullptr;
+        EXPECT_NE(rect, nullptr) << object;
+        if (rect == nullptr) return {0, 0};
+        const engine::Rect r = rect->CanvasRect();
+        const engine::Vector4 clip =
+            runtime->LastPacket().canvases.at(0).canvasToClip * engine::Vector4(r.x + r.width / 2, r.y + r.height / 2, 0, 1);
+        const engine::ImageData& frame = host.LastFrame();
+        return {(clip.x + 1) * 0.5f * float(frame.width), (1 - (clip.y + 1) * 0.5f) * float(frame.height)};
+    }
+    static Rgba Rgb(engine::Color c) {
+        return {static_cast<int>(c.r * 255), static_cast<int>(c.g * 255), static_cast<int>(c.b * 255), 255};
+    }
+};
+
+TEST_F(RenderMoments, TheStartScreenShowsItsTapPromptAndTheLevelNumber) {
+    ASSERT_TRUE(WaitForTap());
+    Frames(30);
+    EXPECT_GT(CountAround(CentreOf("TapToStartText"), 200, 30, White), 800) << "TAP TO START";
+    EXPECT_GT(CountAround(CentreOf("LevelText"), 40, 40, White), 80) << "the level number";
+    EXPECT_GT(Near({20, 20}, 10, Rgb(runtime->GetWorld().Find("MainCamera")->GetComponent<engine::Camera>()->backgroundColor), 6), 300)
+        << "the sky";
+}
+
+TEST_F(RenderMoments, PlayShowsTheSwarmAGateInItsColourWithItsLabelAndABlockWithItsNumber) {
+    PlayTo(330);
+    EXPECT_GT(CountAround(ScreenOf(PositionOf("Midge0")), 20, 20, Dark), 20) << "the swarm's dark bodies";
+
+    engine::SceneObject* gate = runtime->GetWorld().Find("Gate1L");
+    ASSERT_NE(gate, nullptr);
+    engine::Transform* panelTransform = gate->GetTransform().Find("Panel");
+    ASSERT_NE(panelTransform, nullptr);
+    engine::SceneObject* panel = &panelTransform->GetObject();
+    const engine::Color colour = panel->GetComponent<engine::SpriteRenderer>()->GetMaterial().GetColor();
+    const engine::Vector2 panelAt = ScreenOf(panel->GetTransform().Position() + engine::Vector3(0.3f, 0, 0));
+    const Rgba seen = At(static_cast<int>(panelAt.x), static_cast<int>(panelAt.y));
+    // Blended over the track: the gate's strongest channel stays the strongest.
+    const int strongest = colour.b >= colour.r && colour.b >= colour.g ? seen.b : colour.r >= colour.g ? seen.r : seen.g;
+    EXPECT_GE(strongest, std::max({seen.r, seen.g, seen.b}) - 10) << "gate colour at " << panelAt.x << "," << panelAt.y;
+    EXPECT_GT(CountAround(ScreenOf(PositionOf("Gate1L") + engine::Vector3(0, 0.45f, 0)), 40, 25, White), 60) << "the gate's label";
+
+    PlayTo(520);
+    engine::SceneObject* row = runtime->GetWorld().Find("Row2");
+    ASSERT_NE(row, nullptr);
+    engine::Transform* wood = row->GetTransform().Find("Wood0");
+    ASSERT_NE(wood, nullptr);
+    engine::Transform* intact = wood->Find("Intact");
+    ASSERT_NE(intact, nullptr);
+    const engine::Color band = intact->GetObject().GetComponent<engine::MeshRenderer>()->GetMaterial().GetColor();
+    const engine::Vector2 blockAt = ScreenOf(intact->Position());
+    const Rgba block = At(static_cast<int>(blockAt.x), static_cast<int>(blockAt.y));
+    EXPECT_EQ(block.r > block.b, band.r > band.b) << "the block in its colour band";
+    EXPECT_GT(CountAround(ScreenOf(wood->Position() + engine::Vector3(0, 0.55f, 0)), 30, 20, White), 30) << "its number";
+}
+
+TEST_F(RenderMoments, TheWinScreenShowsItsBannerAndPrompt) {
+    EndLevel(true);
+    EXPECT_GT(Near(CentreOf("Banner") + engine::Vector2(-150, 0), 20, {0x2E, 0x86, 0xDE, 255}, 30), 400)
+        << "the blue banner";
+    EXPECT_GT(CountAround(CentreOf("Banner"), 200, 40, White), 150) << "LEVEL COMPLETE";
+    EXPECT_GT(CountAround(CentreOf("TapToContinue"), 200, 30, White), 800) << "TAP TO CONTINUE";
+}
+
+TEST_F(RenderMoments, TheLoseScreenShowsItsBannerOverADarkenedTrack) {
+    EndLevel(false);
+    EXPECT_GT(Near(CentreOf("Banner") + engine::Vector2(-150, 0), 20, {0xC0, 0x39, 0x2B, 255}, 30), 400)
+        << "the red banner";
+    EXPECT_GT(CountAround(CentreOf("TapToRestart"), 200, 30, White), 800) << "TAP TO RESTART";
+    const Rgba track = At(270, 900);
+    EXPECT_LT(track.g, 120) << "the backdrop darkens the track";
+}
+
+}  // namespace
+}  // namespace desktop_tests
