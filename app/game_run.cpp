@@ -15,6 +15,7 @@
 #include "engine/runtime/trace.h"
 #include "framework/boot/initializer.h"
 #include "framework/scenes/scene_name.h"
+#include "framework/boot/tarnel_settings.h"
 
 namespace midges_app {
 namespace {
@@ -61,6 +62,13 @@ std::string StartScene(const std::string& scene) {
     return kBootScene;
 }
 
+// Before the boot reads the settings.
+void ProbeHost(const std::string& host) {
+    const std::shared_ptr<tarnel::TarnelSettings>& settings = tarnel::TarnelSettings::Instance();
+    settings->networkProbeHost = host;
+    settings->networkManagerEnabled = true;
+}
+
 }  // namespace
 
 std::filesystem::path AssetDirectoryOf(const RunOptions& options) {
@@ -96,6 +104,7 @@ int RunGame(const RunOptions& options, Host& host) {
                          {"scene", options.scene}});
     try {
         std::unique_ptr<FrameDriver> driver = DriverFor(options, runtime);
+        if (!options.probeHost.empty()) ProbeHost(options.probeHost);
         runtime.GetScenes().LoadNow(StartScene(options.scene));
         host.Run(runtime, options.frames, driver.get());
     } catch (const InputScriptError& error) {

@@ -31,6 +31,8 @@ struct RunOptions {
     // Play the sounds on the machine's audio output (OpenAL); else the silent device keeps
     // their timing.
     bool sound = false;
+    // Set: the network monitor is on and probes this host, whatever the settings asset says.
+    std::string probeHost;
 };
 
 // Both return the process exit status: 0, 1 for a failed run, 2 for bad input (a scene that

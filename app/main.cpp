@@ -91,6 +91,10 @@ int main(int argc, char** argv) {
                  "Play the sounds on the audio output (a window always does; headless runs are silent otherwise)");
     std::string dataDirectory;
     app.add_option("--data-dir", dataDirectory, "Folder of the player's saved progress");
+    app.add_option("--probe-host", options.probeHost,
+                   "Turn the network monitor on, probing HOST (a headless run asks a scripted probe "
+                   "and sends nothing)")
+        ->check([](const std::string& host) { return host.empty() ? std::string("probe host is empty") : std::string(); });
 
     std::string inputScript;
     CLI::Option* inputOption = app.add_option(

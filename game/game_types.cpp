@@ -4,6 +4,7 @@
 #include "game/audio/game_sounds.h"
 #include "game/audio/sound_toggle.h"
 #include "game/blocks/group_of_blocks.h"
+#include "game/haptics/vibration_toggle.h"
 #include "game/blocks/wood.h"
 #include "game/bugs/bug.h"
 #include "game/bugs/bug_controller.h"
@@ -38,6 +39,7 @@ void RegisterGameTypes() {
     engine::ComponentTypes::Of<BugController>();
     engine::ComponentTypes::Of<GameModeSwitch>();
     engine::ComponentTypes::Of<GameModeCondition>();
+    engine::ComponentTypes::Of<VibrationToggle>();
 }
 
 }  // namespace midges

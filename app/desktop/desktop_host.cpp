@@ -38,7 +38,15 @@ DesktopHost::DesktopHost(const DesktopHostOptions& options)
     : _files(options.assetDirectory),
       _options(options),
       _window(OpenWindow(_files, options.offscreen)),
-      _render(std::make_unique<backend::Gles3RenderDevice>(ReadAsset(_files, kFont), _files.Describe(kFont))) {}
+      _render(std::make_unique<backend::Gles3RenderDevice>(ReadAsset(_files, kFont), _files.Describe(kFont))) {
+    if (options.offscreen) return;
+    _network.emplace();
+    try {
+        _haptics.emplace();
+    } catch (const std::runtime_error& error) {
+        engine::Log::Warning("{}; haptic patterns play nothing", error.what());
+    }
+}
 
 DesktopHost::~DesktopHost() = default;
 
@@ -47,6 +55,8 @@ engine::Platform DesktopHost::MakePlatform() {
     platform.window = &_hostWindow;
     platform.render = _render.get();
     platform.files = &_files;
+    if (_haptics) platform.haptics = &*_haptics;
+    if (_network) platform.network = &*_network;
     return platform;
 }
 

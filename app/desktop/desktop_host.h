@@ -3,7 +3,10 @@
 // (frame time from the clock, paced by vsync) or offscreen on SDL's offscreen driver (a fixed
 // frame time, as headless runs have, so that screenshots and render tests need no display and
 // come out the same each run). The window's lifecycle and back key reach the game through
-// app/lifecycle.h; sprites are PNG files under the asset folder's sprites/; closing saves.
+// app/lifecycle.h; sprites are PNG files under the asset folder's sprites/; closing saves. On
+// the screen, haptics rumble through SDL and the network monitor probes on the system's sockets;
+// offscreen runs keep the headless haptics and scripted probe, so they stay the same each run
+// and send nothing.
 
 #include <filesystem>
 #include <memory>
@@ -13,6 +16,8 @@
 #include "app/host.h"
 #include "app/lifecycle.h"
 #include "backends/gles3/gles3_render_device.h"
+#include "backends/posix/posix_network_probe.h"
+#include "backends/sdl2/sdl_haptics.h"
 #include "backends/sdl2/sdl_window.h"
 #include "engine/platform/headless/disk_file_source.h"
 
@@ -66,6 +71,8 @@ private:
     DesktopHostOptions _options;
     backend::SdlWindow _window;
     std::unique_ptr<backend::Gles3RenderDevice> _render;
+    std::optional<backend::SdlHaptics> _haptics;  // on the screen, when SDL's haptics start
+    std::optional<backend::PosixNetworkProbe> _network;  // on the screen
     HostWindow _hostWindow{*this};
     Lifecycle _lifecycle;
     engine::Runtime* _running = nullptr;  // during Run

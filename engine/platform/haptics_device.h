@@ -2,6 +2,8 @@
 // Haptic feedback: a phone's haptic engine, a game controller's rumble, a page's vibration
 // call, or the recording device of headless runs.
 
+#include <string_view>
+
 namespace engine {
 
 enum class HapticPattern {
@@ -16,6 +18,12 @@ enum class HapticPattern {
     SoftImpact,
     None,
 };
+
+constexpr std::string_view ToString(HapticPattern pattern) {
+    constexpr std::string_view kNames[] = {"Selection",   "Success",     "Warning",    "Failure",    "LightImpact",
+                                           "MediumImpact", "HeavyImpact", "RigidImpact", "SoftImpact", "None"};
+    return kNames[static_cast<int>(pattern)];
+}
 
 class HapticsDevice {
 public:

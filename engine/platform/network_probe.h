@@ -2,7 +2,9 @@
 // Host lookup and ping for the internet-availability monitor. Both run without blocking the
 // frame: the caller polls them once per frame until they are done.
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +34,9 @@ class NetworkProbe {
 public:
     virtual ~NetworkProbe() = default;
     virtual std::unique_ptr<HostLookup> Lookup(std::string_view host) = 0;
-    virtual std::unique_ptr<Ping> StartPing(std::string_view address) = 0;
+    // Where the platform may not send ICMP echo, a TCP connection accepted on one of `tcpPorts`
+    // counts as the answer; a refused connection is no answer.
+    virtual std::unique_ptr<Ping> StartPing(std::string_view address, std::span<const uint16_t> tcpPorts) = 0;
 };
 
 }  // namespace engine

@@ -35,6 +35,8 @@ Runtime::Runtime(RuntimeOptions options)
     : _platform(std::move(options.platform)),
       _diskFiles(_platform.files == nullptr ? std::make_unique<DiskFileSource>(options.assetDirectory) : nullptr),
       _random(options.seed),
+      _haptics(HapticsOf(_platform.haptics)),
+      _network(NetworkOf(_platform.network)),
       _audio(AudioDeviceOf(_platform, _silentAudio), FilesOf(_platform, _diskFiles)),
       _display(_world.GetServices().Local<Display>()),
       _routineStopper(_routines),
@@ -65,6 +67,20 @@ Runtime::~Runtime() {
     Log::RemoveSink(&_console);
     Log::RemoveSink(&_traceLog);
     s_current = nullptr;
+}
+
+HapticsDevice& Runtime::HapticsOf(HapticsDevice* given) {
+    if (given != nullptr) return *given;
+    _recordingHaptics = std::make_unique<RecordingHaptics>([this](const HapticPlay& play) {
+        _trace.Emit("haptic", {{"pattern", ToString(play.pattern)}});
+    });
+    return *_recordingHaptics;
+}
+
+NetworkProbe& Runtime::NetworkOf(NetworkProbe* given) {
+    if (given != nullptr) return *given;
+    _scriptedProbe = std::make_unique<ScriptedProbe>([this] { return static_cast<double>(_clock.UnscaledTime()); });
+    return *_scriptedProbe;
 }
 
 void Runtime::NoRuntime() { throw std::logic_error("no engine runtime exists"); }

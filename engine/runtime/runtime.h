@@ -39,8 +39,12 @@
 #include "engine/physics/physics_system.h"
 #include "engine/platform/audio_device.h"
 #include "engine/platform/data_store.h"
+#include "engine/platform/haptics_device.h"
 #include "engine/platform/headless/disk_file_source.h"
+#include "engine/platform/headless/recording_haptics.h"
+#include "engine/platform/headless/scripted_probe.h"
 #include "engine/platform/headless/silent_audio_device.h"
+#include "engine/platform/network_probe.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/render/display.h"
@@ -107,6 +111,10 @@ public:
     RenderResources* GetRenderResources() { return _renderResources ? &*_renderResources : nullptr; }
     // What the last frame submitted to the render device.
     const FramePacket& LastPacket() const { return _packet; }
+    // The platform's haptics and network probe, else the headless ones: haptics that write each
+    // pattern to the trace, and a probe that finds every host up.
+    HapticsDevice& GetHaptics() { return _haptics; }
+    NetworkProbe& GetNetwork() { return _network; }
     // The player's preference store, opened on first use in the data store.
     PreferenceStore& GetPreferences();
     // The data store's folder; empty without a data store.
@@ -154,6 +162,8 @@ private:
     void ProvideServices();
     void TakeEvents();
     void Render();
+    HapticsDevice& HapticsOf(HapticsDevice* given);
+    NetworkProbe& NetworkOf(NetworkProbe* given);
     void TraceFrame();
     void TracePreferenceWrite(const PreferenceWrite& write);
 
@@ -165,6 +175,11 @@ private:
     std::vector<PlatformEvent> _takenEvents;
     RandomSource _random;
     TraceWriter _trace;
+    // Before the routines, whose frames may hold the probe's lookups and pings.
+    std::unique_ptr<RecordingHaptics> _recordingHaptics;
+    std::unique_ptr<ScriptedProbe> _scriptedProbe;
+    HapticsDevice& _haptics;
+    NetworkProbe& _network;
     Routines _routines;
     Tweens _tweens;
     PhysicsSystem _physics;

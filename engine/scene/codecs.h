@@ -106,6 +106,21 @@ struct Codec<int32_t> : PlainCopy<int32_t> {
     static Json Write(int32_t value) { return value; }
 };
 
+// Port numbers and other small counts.
+template <>
+struct Codec<uint16_t> : PlainCopy<uint16_t> {
+    static void Read(uint16_t& out, const Json& value, ReadContext& context, const std::string& path) {
+        if (!value.is_number_integer()) codec_detail::Fail(context, path, "expected integer");
+        constexpr uint64_t kMax = std::numeric_limits<uint16_t>::max();
+        const bool inRange = value.is_number_unsigned()
+                                 ? value.get<uint64_t>() <= kMax
+                                 : value.get<int64_t>() >= 0 && static_cast<uint64_t>(value.get<int64_t>()) <= kMax;
+        if (!inRange) codec_detail::Fail(context, path, "integer out of range 0..65535");
+        out = static_cast<uint16_t>(value.get<uint64_t>());
+    }
+    static Json Write(uint16_t value) { return value; }
+};
+
 template <>
 struct Codec<float> : PlainCopy<float> {
     static void Read(float& out, const Json& value, ReadContext& context, const std::string& path) {

@@ -12,7 +12,11 @@
 #include "framework/boot/service_initializer.h"
 #include "framework/boot/tarnel_settings.h"
 #include "framework/data/register_data_types.h"
+#include "framework/haptics/taptic_button.h"
+#include "framework/haptics/taptic_client.h"
+#include "framework/haptics/taptic_manager.h"
 #include "framework/input/input_controller.h"
+#include "framework/network/network_manager.h"
 #include "framework/pools/pool.h"
 #include "framework/pools/poolable_element.h"
 #include "framework/pools/pools_manager.h"
@@ -41,6 +45,11 @@ void RegisterFrameworkTypes() {
     engine::ComponentTypes::Of<AudioStreamManager>();
     engine::ComponentTypes::Of<AudioStream>();
     engine::ComponentTypes::Of<AudioButton>();
+    engine::ComponentTypes::Of<NetworkManager>();
+    engine::ComponentTypes::Of<TapticClient>();
+    engine::ComponentTypes::Of<VendorTapticClient>();
+    engine::ComponentTypes::Of<TapticManager>();
+    engine::ComponentTypes::Of<TapticButton>();
     RegisterDataTypes();
     engine::Types::Of<TarnelSettings>();
     engine::Types::Of<EditorPrefsKey>();

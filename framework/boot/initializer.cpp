@@ -13,8 +13,10 @@
 #include "framework/audio/audio_settings_manager.h"
 #include "framework/audio/audio_stream_manager.h"
 #include "framework/data/data_manager.h"
+#include "framework/haptics/taptic_manager.h"
 #include "framework/input/input_controller.h"
 #include "framework/json/json_manager.h"
+#include "framework/network/network_manager.h"
 #include "framework/scenes/scene_manager.h"
 #include "framework/time/loop_helpers.h"
 #include "framework/time/time_manager.h"
@@ -42,7 +44,6 @@ void Initializer::SetFirstScene(SceneName scene) {
 }
 
 // Each service finishes its own set-up inside AddComponent, so it may use every service above it.
-// The network monitor and the haptics front end take their places after the hub as they are built.
 void Initializer::CreateServices(const TarnelSettings& settings) {
     CreateService<TimeManager>();
     CreateService<JsonManager>();
@@ -53,6 +54,8 @@ void Initializer::CreateServices(const TarnelSettings& settings) {
     CreateService<AudioStreamManager>();
     if (settings.inputManagerEnabled) CreateService<InputController>();
     if (settings.loopHelpersEnabled) CreateService<LoopHelpers>();
+    if (settings.networkManagerEnabled) CreateService<NetworkManager>();
+    if (settings.tapticEnabled) CreateService<TapticManager>();
 }
 
 template <class T>

@@ -1,8 +1,10 @@
 #pragma once
 // The framework's settings asset: the one configuration object, a data file among the resources
-// ("resources/TarnelSettings.json"), read by the boot, the data manager and the JSON service.
+// ("resources/TarnelSettings.json"), read by the boot, the data manager, the JSON service, the
+// haptics front end and the network monitor.
 // Without a file the defaults below apply; a malformed file is an error naming the file and field.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +14,7 @@
 #include "engine/scene/codecs.h"
 #include "framework/boot/service_initializer.h"
 #include "framework/data/editor_prefs_key.h"
+#include "framework/haptics/taptic_client.h"
 #include "framework/json/json_client.h"
 #include "framework/scenes/scene_load_condition.h"
 #include "framework/scenes/scene_name.h"
@@ -26,14 +29,19 @@ struct TarnelSettings {
     engine::Ref<BaseSceneLoadCondition> firstSceneLoadCondition;
     SceneName firstSceneToLoad = SceneName::InitScene;
     std::vector<std::string> sceneEnums;  // kept in the asset; nothing reads it at run time
-    bool networkManagerEnabled = true;  // nothing reads it yet: there is no network monitor
+    bool networkManagerEnabled = true;
     bool inputManagerEnabled = true;
     bool loopHelpersEnabled = false;
     ServiceInitializerList serviceInitializers;
     engine::Ref<JsonClient> jsonClient;
-    bool tapticEnabled = false;  // nothing reads it yet: there is no haptics front end
+    bool tapticEnabled = false;  // read on every haptic call: the vibration toggle writes it
+    engine::Ref<TapticClient> tapticClient;
     std::vector<std::string> sceneNames;  // kept in the asset; nothing reads it at run time
     std::vector<EditorPrefsKey> customPrefsKeys;
+    // The network monitor's probe: the host it looks up and pings (none: every cycle fails with
+    // an error saying so), and the ports a TCP connection tries where ICMP may not be sent.
+    std::string networkProbeHost;
+    std::vector<uint16_t> networkProbePorts{443, 80};
 
     template <class B>
     static void Describe(B& type) {
@@ -47,8 +55,11 @@ struct TarnelSettings {
             .Field("serviceInitializers", &TarnelSettings::serviceInitializers)
             .Field("jsonClient", &TarnelSettings::jsonClient)
             .Field("tapticEnabled", &TarnelSettings::tapticEnabled)
+            .Field("tapticClient", &TarnelSettings::tapticClient)
             .Field("sceneNames", &TarnelSettings::sceneNames)
-            .Field("customPrefsKeys", &TarnelSettings::customPrefsKeys);
+            .Field("customPrefsKeys", &TarnelSettings::customPrefsKeys)
+            .Field("networkProbeHost", &TarnelSettings::networkProbeHost)
+            .Field("networkProbePorts", &TarnelSettings::networkProbePorts);
     }
 
     // The settings in use: loaded (or made with the defaults) on the first read after a runtime

@@ -49,7 +49,7 @@ TEST(Cli, BadArgumentsGetOneLineAndStatusTwo) {
           "--assets /no/such/folder", "--headless --input /no/such/script.txt", "--headless --careless",
           "--headless --attempts 3", "--headless --autoplay --attempts 0",
           "--headless --autoplay --input /dev/null", "--headless --autoplay --time-limit 0",
-          "--headless --seed -3", "--headless --seed=-1"}) {
+          "--headless --seed -3", "--headless --seed=-1", "--headless --probe-host ''"}) {
         const Outcome run = Midges(arguments);
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << arguments << ": " << run.out;
@@ -73,6 +73,25 @@ TEST(Cli, HeadlessRunPrintsItsTraceAsJsonLines) {
     }
     EXPECT_EQ(first, "run_started");
     EXPECT_EQ(last, "run_ended");
+}
+
+// The shipped settings leave the monitor off; a headless run's probe sends nothing.
+TEST(Cli, AProbeHostSwitchesTheNetworkMonitorOn) {
+    for (const bool withHost : {false, true}) {
+        const Outcome run = Midges(std::string("--headless --frames 30 --trace -") +
+                                   (withHost ? " --probe-host probe.example" : ""));
+        ASSERT_EQ(run.status, 0) << run.out;
+        std::istringstream lines(run.out);
+        int created = 0;
+        int connected = 0;
+        for (std::string line; std::getline(lines, line);) {
+            const auto event = nlohmann::json::parse(line);
+            created += event["event"] == "service_created" && event["name"] == "NetworkManager";
+            connected += event["event"] == "internet_availability" && event["connected"] == true;
+        }
+        EXPECT_EQ(created, withHost ? 1 : 0);
+        EXPECT_EQ(connected, withHost ? 1 : 0);
+    }
 }
 
 TEST(Cli, AutoplayWithTheTraceOnStandardOutputPrintsItsAttemptLinesOnStandardError) {

@@ -39,14 +39,13 @@ TEST_P(BootServices, AreCreatedInTheirOrderOnKeptObjectsNamedAfterTheirClasses) 
     EXPECT_EQ(engine::Time::TargetFrameRate(), 60);
 }
 
-// The network monitor and the haptics front end join this order as they are built.
 INSTANTIATE_TEST_SUITE_P(
     Flags, BootServices,
     ::testing::Values(
         ServicesCase{"NoSettingsFile",
                      nullptr,
                      {"TimeManager", "JsonManager", "DataManager", "SceneManager", "AudioGroupManager",
-                      "AudioSettingsManager", "AudioStreamManager", "InputController"}},
+                      "AudioSettingsManager", "AudioStreamManager", "InputController", "NetworkManager"}},
         ServicesCase{"EverythingOff",
                      R"({"inputManagerEnabled": false, "loopHelpersEnabled": false,
                                        "networkManagerEnabled": false, "tapticEnabled": false})",
@@ -55,7 +54,13 @@ INSTANTIATE_TEST_SUITE_P(
         ServicesCase{"LoopHelpersOn",
                      R"({"loopHelpersEnabled": true})",
                      {"TimeManager", "JsonManager", "DataManager", "SceneManager", "AudioGroupManager",
-                      "AudioSettingsManager", "AudioStreamManager", "InputController", "LoopHelpers"}}),
+                      "AudioSettingsManager", "AudioStreamManager", "InputController", "LoopHelpers",
+                      "NetworkManager"}},
+        ServicesCase{"HapticsOn",
+                     R"({"tapticEnabled": true})",
+                     {"TimeManager", "JsonManager", "DataManager", "SceneManager", "AudioGroupManager",
+                      "AudioSettingsManager", "AudioStreamManager", "InputController", "NetworkManager",
+                      "TapticManager"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ListCase {
@@ -128,7 +133,7 @@ TEST_F(BootTest, LoadingTheStartUpSceneAgainLeavesTheSecondBootComponentDoingNot
     Frames(10);
     EXPECT_EQ(Engine().GetScenes().LoadCount(), 2);
     EXPECT_EQ(FramesOf("boot_skipped").size(), 1u);
-    EXPECT_EQ(Created().size(), 8u);
+    EXPECT_EQ(Created().size(), 9u);
     EXPECT_EQ(World().FindObjectsOfType<tarnel::TimeManager>().size(), 1u);
     EXPECT_EQ(FramesOf("scene_change_started").size(), 1u);
     EXPECT_EQ(World().Find("Initializer"), nullptr) << "the second one removed its object";
@@ -188,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The data manager's Awake fails at the unknown key; the engine logs it and the boot goes on.
 TEST_F(BootTest, ACustomKeyThatIsNoPrefsKeyFailsAtThatKeyAndTheBootGoesOn) {
-    Settings(R"({"firstSceneToLoad": "Game", "customPrefsKeys": [
+    Settings(R"({"firstSceneToLoad": "Game", "networkManagerEnabled": false, "customPrefsKeys": [
         {"name": "LevelCounter", "dataType": "Int"}, {"name": "Coins", "dataType": "Int"},
         {"name": "LevelIndex", "dataType": "Int"}]})");
     Boot();

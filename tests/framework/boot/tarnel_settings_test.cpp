@@ -54,6 +54,14 @@ TEST_F(BootTest, AMalformedSettingsFileIsAnErrorNamingTheFileAndTheField) {
         EXPECT_STREQ(error.what(),
                      "assets/resources/TarnelSettings.json:/inputManagerEnabled: expected boolean");
     }
+    Settings(R"({"networkProbePorts": [443, 65536]})");
+    try {
+        TarnelSettings::Instance();
+        FAIL() << "a port beyond 65535 loaded";
+    } catch (const engine::DataError& error) {
+        EXPECT_STREQ(error.what(),
+                     "assets/resources/TarnelSettings.json:/networkProbePorts/1: integer out of range 0..65535");
+    }
     Settings(R"({"firstSceneToLoad": "Level_1"})");
     EXPECT_THROW(TarnelSettings::Instance(), engine::DataError);
     Settings(R"({"firstSceneToLoad": 99})");

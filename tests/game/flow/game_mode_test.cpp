@@ -22,7 +22,8 @@ class ShippedBoot : public GameSceneTest, public testing::WithParamInterface<Boo
 TEST_P(ShippedBoot, OpensTheSceneOfTheStoredMode) {
     tarnel::RegisterFrameworkTypes();
     for (const char* relative : {"scenes/InitScene.json", "resources/TarnelSettings.json",
-                                 "templates/framework/json_client.json", "templates/game_mode_condition.json"}) {
+                                 "templates/framework/json_client.json", "templates/framework/taptic_client.json",
+                                 "templates/game_mode_condition.json"}) {
         WriteAsset(relative, ReadSourceAsset(relative));
     }
     WriteAsset("scenes/Game.json", R"({"objects": []})");

@@ -26,6 +26,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/ui_types.h"
 #include "framework/audio/audio_button.h"
+#include "framework/haptics/taptic_button.h"
 #include "framework/input/input_controller.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/ui_controller.h"
@@ -53,6 +54,7 @@ inline void RegisterTypesForTests() {
     engine::RegisterAudioTypes();
     engine::ComponentTypes::Of<tarnel::InputController>();
     engine::ComponentTypes::Of<tarnel::AudioButton>();
+    engine::ComponentTypes::Of<tarnel::TapticButton>();
 }
 
 inline std::string ReadSourceAsset(std::string_view relative) {

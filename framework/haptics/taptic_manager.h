@@ -1,0 +1,31 @@
+#pragma once
+// The haptics front end: hands each requested pattern to the client the settings asset names,
+// while the settings' `tapticEnabled` is set. The flag is read on every call, so switching it
+// off (the vibration toggle) silences haptics at once. A second front end removes itself.
+
+#include "engine/core/handle.h"
+#include "engine/scene/component.h"
+#include "framework/haptics/taptic_client.h"
+
+namespace tarnel {
+
+class TapticManager final : public engine::Component {
+public:
+    // The registered front end; empty before the first one and once it is destroyed.
+    static TapticManager* Instance() { return _instance.Get(); }
+
+    // Plays nothing while haptics are off or the client is unset or destroyed.
+    void Call(TapticType tapticType);
+    // Takes the client from the settings asset again.
+    void Init();
+
+    void Awake();
+
+private:
+    static void ResetInstance() { _instance = nullptr; }
+
+    static inline engine::Ref<TapticManager> _instance;
+    engine::Ref<TapticClient> _tapticClient;
+};
+
+}  // namespace tarnel

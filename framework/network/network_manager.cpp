@@ -1,0 +1,66 @@
+#include "framework/network/network_manager.h"
+
+#include <exception>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/routines/waits.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/trace.h"
+#include "framework/boot/tarnel_settings.h"
+
+namespace tarnel {
+
+void NetworkManager::Awake() {
+    engine::Runtime::AtTeardown(&ResetInstance);
+    engine::World& world = engine::Runtime::Current().GetWorld();
+    if (_instance.IsAlive()) {
+        GetObject().SetActive(false);
+        world.Destroy(GetObject());
+        return;
+    }
+    _instance = this;
+    world.DontDestroyOnLoad(GetObject());
+    StartRoutine(ProbeRoutine());
+}
+
+void NetworkManager::SetHasConnection(bool hasConnection) {
+    if (hasConnection == _hasConnection) return;
+    _hasConnection = hasConnection;
+    engine::Trace::Emit("internet_availability", {{"connected", hasConnection}});
+    _onChangeInternetAvailability.Invoke(hasConnection);
+}
+
+engine::Routine NetworkManager::ProbeRoutine() {
+    const std::shared_ptr<TarnelSettings> settings = TarnelSettings::Instance();
+    engine::NetworkProbe& probe = engine::Runtime::Current().GetNetwork();
+    std::string address;
+    try {
+        if (settings->networkProbeHost.empty()) {
+            throw std::runtime_error(
+                "NetworkManager: no probe host is set (networkProbeHost in the settings asset is empty)");
+        }
+        const std::unique_ptr<engine::HostLookup> lookup = probe.Lookup(settings->networkProbeHost);
+        if (!lookup->IsDone()) co_await engine::WaitUntil([&lookup] { return lookup->IsDone(); });
+        const std::vector<std::string> addresses = lookup->Addresses();
+        if (!addresses.empty()) address = addresses.front();
+    } catch (const std::exception& error) {
+        engine::Log::Error(error.what());
+    }
+    if (address.empty()) {
+        SetHasConnection(false);
+    } else {
+        std::unique_ptr<engine::Ping> ping = probe.StartPing(address, settings->networkProbePorts);
+        const auto ended = [&ping] { return ping->IsDone() || ping->Time() > kPingWaitLimit; };
+        if (!ended()) co_await engine::WaitUntil(ended);
+        SetHasConnection(ping->IsDone());
+        ping.reset();
+    }
+    co_await engine::WaitSeconds(kPauseBetweenProbes);
+    StartRoutine(ProbeRoutine());
+}
+
+}  // namespace tarnel

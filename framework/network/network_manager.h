@@ -1,0 +1,40 @@
+#pragma once
+// The internet-availability monitor: looks up the settings' probe host, pings its first address
+// and keeps the answer in HasConnection, announcing every change; then waits a second of game
+// time and probes again, for as long as the application runs. The lookup and the ping run on
+// the platform's probe and are polled once per frame, so no frame waits on the network; the flag
+// changes only after a lookup or at the end of a ping. A second monitor removes itself.
+
+#include "engine/core/handle.h"
+#include "engine/routines/routine.h"
+#include "engine/scene/component.h"
+#include "framework/utilities/event.h"
+
+namespace tarnel {
+
+class NetworkManager final : public engine::Component {
+public:
+    // The registered monitor; empty before the first one and once it is destroyed.
+    static NetworkManager* Instance() { return _instance.Get(); }
+
+    bool HasConnection() const { return _hasConnection; }
+    EventView<bool> OnChangeInternetAvailability() { return EventView(_onChangeInternetAvailability); }
+
+    void Awake();
+
+    // A ping that reports more than this many milliseconds without an answer counts as none.
+    static constexpr int kPingWaitLimit = 4999;
+    // Scaled: at time scale 0 the next probe waits until time moves again.
+    static constexpr float kPauseBetweenProbes = 1.0f;
+
+private:
+    static void ResetInstance() { _instance = nullptr; }
+    void SetHasConnection(bool hasConnection);
+    engine::Routine ProbeRoutine();
+
+    static inline engine::Ref<NetworkManager> _instance;
+    bool _hasConnection = false;
+    Event<bool> _onChangeInternetAvailability;
+};
+
+}  // namespace tarnel
