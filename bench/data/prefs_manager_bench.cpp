@@ -4,35 +4,20 @@
 // ratios tell the manager's own cost from the store's.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <array>
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <unordered_map>
 
 #include "engine/platform/disk_data_store.h"
 #include "engine/runtime/runtime.h"
 #include "framework/data/default_prefs_manager.h"
+#include "support/bench_directory.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-class BenchDirectory {
-public:
-    BenchDirectory() : _path(fs::temp_directory_path() / ("midges-bench-data-" + std::to_string(getpid()))) {
-        fs::remove_all(_path);
-        fs::create_directories(_path);
-    }
-    ~BenchDirectory() { fs::remove_all(_path); }
-    const fs::path& Path() const { return _path; }
-
-private:
-    fs::path _path;
-};
 
 double Nanoseconds(Clock::duration duration) {
     return std::chrono::duration<double, std::nano>(duration).count();
@@ -42,7 +27,7 @@ void BM_DefaultPrefsManagerSetFloatVersusMapInsert(benchmark::State& state) {
     constexpr int Block = 1024;
     constexpr std::array Keys{tarnel::PrefsKey::MasterVolume, tarnel::PrefsKey::MusicVolume,
                               tarnel::PrefsKey::LevelIndex, tarnel::PrefsKey::LevelCounter};
-    const BenchDirectory dir;
+    const bench_support::BenchDirectory dir("data");
     engine::DiskDataStore data(dir.Path() / "data");
     engine::RuntimeOptions options;
     options.assetDirectory = dir.Path() / "assets";

@@ -11,32 +11,20 @@
 #include <DetourCrowd.h>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <filesystem>
 #include <memory>
 #include <random>
-#include <stdexcept>
 #include <vector>
 
-#include "analytics/analytics_types.h"
 #include "engine/nav/nav_components.h"
 #include "engine/nav/nav_system.h"
-#include "engine/nav/nav_types.h"
-#include "engine/physics/physics_types.h"
-#include "engine/platform/disk_data_store.h"
-#include "engine/render/render_types.h"
 #include "engine/runtime/runtime.h"
-#include "engine/scene/component_store.h"
 #include "engine/scene/world.h"
 #include "engine/time/clock.h"
-#include "engine/ui/ui_types.h"
-#include "framework/boot/framework_types.h"
-#include "framework/boot/initializer.h"
 #include "game/blocks/wood.h"
 #include "game/bugs/bug_controller.h"
 #include "game/flow/game_controller.h"
-#include "game/game_types.h"
 #include "game/gates/multy.h"
+#include "support/booted_game.h"
 
 namespace {
 
@@ -141,102 +129,42 @@ BENCHMARK(BM_RawCrowdStep)->Arg(100)->Arg(1000)->Iterations(kSteps)->Repetitions
 BENCHMARK(BM_OurCrowdStep)->Arg(100)->Arg(1000)->Iterations(kSteps)->Repetitions(5)->ReportAggregatesOnly(true);
 
 constexpr int kBugs = 500;
-constexpr float kFrameTime = 1.0f / 60.0f;
 constexpr int kFrameLimit = 60 * 120;
-
-// The same types as the program registers (app/registration.cpp, which the benchmarks do not link).
-void RegisterTypes() {
-    engine::RegisterUiTypes();
-    engine::RegisterRenderTypes();
-    engine::RegisterPhysicsTypes();
-    engine::RegisterNavTypes();
-    tarnel::RegisterFrameworkTypes();
-    midges::RegisterGameTypes();
-    midges::RegisterAnalyticsTypes();
-}
 
 // Boots the shipped start-up scene into BugGame, as `midges --headless --scene BugGame` does,
 // takes the level's gates and blocks out and grows the swarm to 500 with a Plus.
 class BugAttempt {
 public:
-    BugAttempt() : _data(std::filesystem::temp_directory_path() / "midges-bench-bug-game") {
-        std::filesystem::remove_all(_data);
-        RegisterTypes();
-        engine::RuntimeOptions options;
-        options.seed = 1;
-        options.consoleLog = false;
-        options.dataStore = &_dataStore;
-        _runtime = std::make_unique<engine::Runtime>(options);
-        tarnel::Initializer::SetFirstScene(tarnel::SceneName::BugGame);
-        _runtime->GetScenes().LoadNow("InitScene");
-        for (int i = 0; i < 600 && !WaitingForTap(); ++i) _runtime->Frame(kFrameTime);
-        if (!WaitingForTap()) throw std::runtime_error("the scene BugGame did not reach TapToStart");
-        _runtime->Frame(kFrameTime);
-        engine::World& world = _runtime->GetWorld();
+    BugAttempt() : _game("bug-game", tarnel::SceneName::BugGame) {
+        engine::World& world = _game.Runtime().GetWorld();
         for (midges::Multy* gate : world.FindObjectsOfType<midges::Multy>()) world.DestroyImmediate(gate->GetObject());
         for (midges::Wood* block : world.FindObjectsOfType<midges::Wood>()) world.DestroyImmediate(block->GetObject());
         Bugs().Multy(midges::MultyType::Plus, kBugs - Bugs().BugCounter());
     }
-    ~BugAttempt() {
-        _runtime.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(_data, ignored);
-    }
-    BugAttempt(const BugAttempt&) = delete;
-    BugAttempt& operator=(const BugAttempt&) = delete;
 
-    int Play() {
-        engine::PlatformEvent press;
-        press.kind = engine::PlatformEvent::Kind::PointerDown;
-        press.position = {540.0f, 480.0f};
-        _runtime->PushEvent(press);
-        int frames = 0;
-        while (frames < kFrameLimit && Game().GameState() != midges::GameState::GameOver) {
-            _runtime->Frame(kFrameTime);
-            ++frames;
-        }
-        return frames;
-    }
+    int Play() { return _game.PlayToResult(kFrameLimit); }
     int Count() { return Bugs().BugCounter(); }
-    bool Won() { return Game().IsWin(); }
+    bool Won() { return bench_support::BootedGame::Game().IsWin(); }
 
 private:
-    static midges::GameController& Game() { return *midges::GameController::Instance(); }
-    static midges::BugController& Bugs() { return *Game().BugController(); }
-    static bool WaitingForTap() {
-        const midges::GameController* game = midges::GameController::Instance();
-        return game != nullptr && game->GameState() == midges::GameState::TapToStart;
-    }
+    static midges::BugController& Bugs() { return *bench_support::BootedGame::Game().BugController(); }
 
-    std::filesystem::path _data;
-    engine::DiskDataStore _dataStore{_data};
-    std::unique_ptr<engine::Runtime> _runtime;
+    bench_support::BootedGame _game;
 };
 
 void BM_BugLevelWith500Bugs(benchmark::State& state) {
-    double simulated = 0.0;
-    double wall = 0.0;
     int count = 0;
     bool won = false;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto attempt = std::make_unique<BugAttempt>();
-        state.ResumeTiming();
-        const auto begin = std::chrono::steady_clock::now();
-        const int frames = attempt->Play();
-        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - begin;
-        state.PauseTiming();
-        simulated += frames * static_cast<double>(kFrameTime);
-        wall += spent.count();
-        count = attempt->Count();
-        won = attempt->Won();
-        attempt.reset();
-        state.ResumeTiming();
-    }
-    const double steps = simulated / static_cast<double>(kStep);
-    state.counters["simulated_s"] = simulated / static_cast<double>(state.iterations());
-    state.counters["realtime_ratio"] = simulated / wall;
-    state.counters["us_per_step_per_bug"] = wall * 1e6 / (steps * kBugs);
+    const bench_support::AttemptTimes times = bench_support::TimeAttempts(
+        state, [] { return std::make_unique<BugAttempt>(); },
+        [&](BugAttempt& attempt) {
+            count = attempt.Count();
+            won = attempt.Won();
+        });
+    const double steps = times.simulated / static_cast<double>(kStep);
+    state.counters["simulated_s"] = times.simulated / static_cast<double>(state.iterations());
+    state.counters["realtime_ratio"] = times.simulated / times.wall;
+    state.counters["us_per_step_per_bug"] = times.wall * 1e6 / (steps * kBugs);
     state.counters["bugs_at_end"] = count;
     state.counters["won"] = won ? 1 : 0;
 }

@@ -10,7 +10,6 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -23,25 +22,12 @@
 
 #include "engine/platform/disk_data_store.h"
 #include "engine/prefs/preference_store.h"
+#include "support/bench_directory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-// Both sides of a ratio write to this directory, so they share a disk.
-class BenchDirectory {
-public:
-    BenchDirectory() : _path(fs::temp_directory_path() / ("midges-bench-prefs-" + std::to_string(getpid()))) {
-        fs::remove_all(_path);
-        fs::create_directories(_path);
-    }
-    ~BenchDirectory() { fs::remove_all(_path); }
-    const fs::path& Path() const { return _path; }
-
-private:
-    fs::path _path;
-};
 
 std::vector<std::string> Keys(int count) {
     std::vector<std::string> keys;
@@ -72,7 +58,7 @@ template <class Value>
 void FrameWrite(benchmark::State& state, Value (*valueOf)(int)) {
     constexpr int Block = 1024;
     constexpr int KeyMask = 63;
-    const BenchDirectory dir;
+    const bench_support::BenchDirectory dir("prefs");
     engine::DiskDataStore data(dir.Path());
     engine::PreferenceStore store(data);
     std::unordered_map<std::string, Value> map;
@@ -152,7 +138,7 @@ private:
 
 void BM_CommittedBatchVersusSingleRowCommits(benchmark::State& state) {
     constexpr int Writes = 100;
-    const BenchDirectory dir;
+    const bench_support::BenchDirectory dir("prefs");
     engine::DiskDataStore data(dir.Path());
     engine::PreferenceStore store(data);
     SingleRowCommits baseline(dir.Path() / "baseline.db");
@@ -176,7 +162,7 @@ void BM_CommittedBatchVersusSingleRowCommits(benchmark::State& state) {
 }
 
 void BM_DurableWinCommitVersusBatchedWrites(benchmark::State& state) {
-    const BenchDirectory dir;
+    const bench_support::BenchDirectory dir("prefs");
     engine::DiskDataStore data(dir.Path());
     engine::PreferenceStore store(data);
     // Entries of a player who has played a while, so that the commit is not of an empty file.
@@ -219,7 +205,7 @@ double CheckMicroseconds(const fs::path& file, const char* check) {
 }
 
 void BM_IntegrityCheckVersusQuickCheck(benchmark::State& state) {
-    const BenchDirectory dir;
+    const bench_support::BenchDirectory dir("prefs");
     engine::DiskDataStore data(dir.Path());
     {
         engine::PreferenceStore store(data);

@@ -13,15 +13,14 @@ namespace engine {
 // when it is gone.
 [[gnu::cold]] void LogEscapedException(std::string_view callIn, const Object* owner);
 
-// Runs `call()`, code of `owner`; what escapes it is logged as above.
+// Runs `call()`, code of `owner`; what escapes it is logged as above. The handle, not the
+// object: the call may destroy its owner, and so may an earlier call of the same owner.
 template <class F>
-void CallGuarded(std::string_view callIn, const Object& owner, F&& call) {
-    // The call may destroy its owner.
-    const Ref<const Object> alive = &owner;
+void CallGuarded(std::string_view callIn, const Ref<const Object>& owner, F&& call) {
     try {
         call();
     } catch (...) {
-        LogEscapedException(callIn, alive.Get());
+        LogEscapedException(callIn, owner.Get());
     }
 }
 

@@ -28,12 +28,16 @@ struct DatabaseError : std::runtime_error {
 };
 
 // The file's own faults, which moving it aside cures. SQLITE_NOTADB also stands for a database
-// whose tables are not the store's. Anything else (permissions, busy, disk full, I/O errors) is not
+// whose tables are not the store's, or whose schema format SQLite does not know. Anything else (permissions, busy, disk full, I/O errors) is not
 // the file's fault, and moving it aside would hide the player's progress for nothing.
 bool IsDamage(int code) {
     const int primary = code & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
+
+// SQLite tells a schema format number it does not know (no SQLite has written one past 4, so the
+// header is damaged) only by this text, under its generic error code.
+constexpr std::string_view UnsupportedFormat = "unsupported file format";
 
 bool Exists(const fs::path& path) {
     std::error_code ignored;
@@ -444,9 +448,10 @@ void PreferenceDatabase::Step(sqlite3_stmt* statement, int expected) const {
 void PreferenceDatabase::Throw(int resultCode) const {
     sqlite3* connection = _connection.get();
     std::string text = connection != nullptr ? sqlite3_errmsg(connection) : sqlite3_errstr(resultCode);
+    const int code = (resultCode & 0xff) == SQLITE_ERROR && text == UnsupportedFormat ? SQLITE_NOTADB : resultCode;
     const int system = connection != nullptr ? sqlite3_system_errno(connection) : 0;
     if (system != 0) text += fmt::format(" ({})", std::system_category().message(system));
-    throw DatabaseError(resultCode, text);
+    throw DatabaseError(code, text);
 }
 
 }  // namespace engine

@@ -2,8 +2,8 @@
 // The SQLite side of the preference store: opens the file (moving a damaged one aside), loads every
 // entry, and commits a batch of changes as one transaction. Used only by PreferenceStore.
 //
-// Damage is what moving the file aside cures: a file that SQLite finds corrupt or not a database,
-// or one whose tables are not the store's (as after replaying a -wal file of another database).
+// Damage is what moving the file aside cures: a file that SQLite finds corrupt, not a database or
+// of a schema format it does not know, or one whose tables are not the store's (as after replaying a -wal file of another database).
 // Anything else that keeps a file from opening (permissions, a directory in its place, I/O
 // errors) is not the file's fault: it stays where it is.
 

@@ -54,13 +54,16 @@ bool Button::Click() {
 }
 
 void Button::OnClick() {
-    onClick.Invoke();
+    const Ref<const Object> self = this;
+    CallGuarded("the onClick list", self, [this] { onClick.Invoke(); });
     // Held for the whole click: a listener that removes itself (or the button's object being
     // destroyed at once) must not free the list being walked.
     const std::shared_ptr<const ListenerList> listeners = _listeners;
     if (!listeners) return;
     for (const Listener& listener : *listeners) {
-        if (listener.identity.target == nullptr || listener.target) listener.call();
+        if (listener.identity.target == nullptr || listener.target) {
+            CallGuarded("a click listener", self, listener.call);
+        }
     }
 }
 

@@ -8,7 +8,8 @@
 // the set is taken when the click begins; destroyed ones are not.
 //
 // Listeners added or removed during a click take effect from the next click: the click runs
-// over the listeners it started with.
+// over the listeners it started with. A listener, or the editor-bound list, that throws is
+// logged naming the button's object and costs the others nothing.
 
 #include <array>
 #include <concepts>

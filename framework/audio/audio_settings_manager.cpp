@@ -1,5 +1,7 @@
 #include "framework/audio/audio_settings_manager.h"
 
+#include <fmt/format.h>
+
 #include <stdexcept>
 
 #include "engine/runtime/runtime.h"
@@ -24,9 +26,13 @@ void AudioSettingsManager::Init() {
     IAudioGroupManager* groups = AudioGroupManager::Instance();
     IDataManager* data = DataManager::Instance();
     if (groups == nullptr || data == nullptr) {
-        throw std::logic_error(
-            "AudioSettingsManager: the AudioGroupManager and the DataManager must exist before it (boot "
-            "order)");
+        const char* missing = groups != nullptr ? "the DataManager"
+                              : data != nullptr ? "the AudioGroupManager"
+                                                : "the AudioGroupManager and the DataManager";
+        throw std::logic_error(fmt::format(
+            "AudioSettingsManager: {} must exist before it (boot order); the stored volumes are neither "
+            "read nor saved",
+            missing));
     }
     IAudioGroup* music = groups->MusicGroup();
     AudioContainerExtensions::SetVolume(music, data->DataContainer().MusicVolume());

@@ -19,7 +19,8 @@ public:
     AudioSettingsLayer& Settings() override { return _settings; }
 
     void Awake();
-    // Raises std::logic_error when the audio group manager or the data manager is missing.
+    // Raises std::logic_error naming the missing one when the audio group manager or the data
+    // manager is missing; the manager stays registered, its layer neither loaded nor saved.
     void Init();
     void OnMasterVolumeChanged(float volume);
     void OnMusicVolumeChanged(float volume);

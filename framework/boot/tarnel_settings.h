@@ -38,8 +38,8 @@ struct TarnelSettings {
     engine::Ref<TapticClient> tapticClient;
     std::vector<std::string> sceneNames;  // kept in the asset; nothing reads it at run time
     std::vector<EditorPrefsKey> customPrefsKeys;
-    // The network monitor's probe: the host it looks up and pings (none: every cycle fails with
-    // an error saying so), and the ports a TCP connection tries where ICMP may not be sent.
+    // The network monitor's probe: the host it looks up and pings (none: the monitor says so once
+    // and finds no connection), and the ports a TCP connection tries where ICMP may not be sent.
     std::string networkProbeHost;
     std::vector<uint16_t> networkProbePorts{443, 80};
 

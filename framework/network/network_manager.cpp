@@ -2,7 +2,6 @@
 
 #include <exception>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,6 +23,13 @@ void NetworkManager::Awake() {
     }
     _instance = this;
     world.DontDestroyOnLoad(GetObject());
+    // Said once: the monitor is on by default, and a settings asset without a host (or none at
+    // all) is no fault to repeat every second.
+    if (TarnelSettings::Instance()->networkProbeHost.empty()) {
+        engine::Log::Warning(
+            "NetworkManager: no probe host is set (networkProbeHost in the settings asset is empty); "
+            "HasConnection stays false until one is");
+    }
     StartRoutine(ProbeRoutine());
 }
 
@@ -38,17 +44,16 @@ engine::Routine NetworkManager::ProbeRoutine() {
     const std::shared_ptr<TarnelSettings> settings = TarnelSettings::Instance();
     engine::NetworkProbe& probe = engine::Runtime::Current().GetNetwork();
     std::string address;
-    try {
-        if (settings->networkProbeHost.empty()) {
-            throw std::runtime_error(
-                "NetworkManager: no probe host is set (networkProbeHost in the settings asset is empty)");
+    // No host is a host without addresses.
+    if (!settings->networkProbeHost.empty()) {
+        try {
+            const std::unique_ptr<engine::HostLookup> lookup = probe.Lookup(settings->networkProbeHost);
+            if (!lookup->IsDone()) co_await engine::WaitUntil([&lookup] { return lookup->IsDone(); });
+            const std::vector<std::string> addresses = lookup->Addresses();
+            if (!addresses.empty()) address = addresses.front();
+        } catch (const std::exception& error) {
+            engine::Log::Error(error.what());
         }
-        const std::unique_ptr<engine::HostLookup> lookup = probe.Lookup(settings->networkProbeHost);
-        if (!lookup->IsDone()) co_await engine::WaitUntil([&lookup] { return lookup->IsDone(); });
-        const std::vector<std::string> addresses = lookup->Addresses();
-        if (!addresses.empty()) address = addresses.front();
-    } catch (const std::exception& error) {
-        engine::Log::Error(error.what());
     }
     if (address.empty()) {
         SetHasConnection(false);

@@ -87,8 +87,14 @@ public:
         _subscribers = next->empty() ? nullptr : std::move(next);
     }
 
-    bool HasSubscribers() const { return _subscribers != nullptr; }
-    int SubscriberCount() const { return _subscribers ? static_cast<int>(_subscribers->size()) : 0; }
+    // Only subscribers that would be called count: not those whose object is gone but which the
+    // next change of the list has not dropped yet.
+    bool HasSubscribers() const {
+        return _subscribers && std::ranges::any_of(*_subscribers, &Subscriber::IsLive);
+    }
+    int SubscriberCount() const {
+        return _subscribers ? static_cast<int>(std::ranges::count_if(*_subscribers, &Subscriber::IsLive)) : 0;
+    }
 
     // Runs over the list as it stood when the invocation began.
     void Invoke(Args... args) const {

@@ -69,7 +69,7 @@ void BugController::Update() {
     GameController* game = GameController::Instance();
     if (game == nullptr) return;
     // Nothing else starts play in this scene: the first tap does, as in the midge game.
-    if (game->GameState() == GameState::TapToStart && IsStartTap(GetObject().GetWorld())) {
+    if (game->GameState() == GameState::TapToStart && TakeStartTap(GetObject().GetWorld())) {
         game->SetGameState(GameState::GamePlay);
         _isMouseInut = true;
     }

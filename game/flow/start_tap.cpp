@@ -5,14 +5,20 @@
 #include "engine/ui/ui.h"
 #include "game/audio/sound_toggle.h"
 #include "game/flow/game_mode.h"
+#include "game/haptics/vibration_toggle.h"
 
 namespace midges {
 
-bool IsStartTap(engine::World& world) {
+bool TakeStartTap(engine::World& world) {
     if (!engine::Input::GetMouseButtonDown(0)) return false;
-    const engine::Button* button = engine::UI::ButtonAt(world, engine::Input::MousePosition());
-    return button == nullptr ||
-           (button->GetComponent<SoundToggle>() == nullptr && button->GetComponent<GameModeSwitch>() == nullptr);
+    engine::Button* button = engine::UI::ButtonAt(world, engine::Input::MousePosition());
+    if (button == nullptr) return true;
+    if (button->GetComponent<SoundToggle>() != nullptr || button->GetComponent<GameModeSwitch>() != nullptr ||
+        button->GetComponent<VibrationToggle>() != nullptr) {
+        return false;
+    }
+    if (!engine::Input::GetMouseButtonUp(0)) button->Click();
+    return true;
 }
 
 }  // namespace midges

@@ -86,7 +86,7 @@ void MidgesController::OnMouseHoldEvent(const tarnel::IMouseData& mouseData) {
 void MidgesController::Update() {
     GameController* game = GameController::Instance();
     if (game == nullptr) return;
-    if (game->GameState() == GameState::TapToStart && IsStartTap(GetObject().GetWorld())) {
+    if (game->GameState() == GameState::TapToStart && TakeStartTap(GetObject().GetWorld())) {
         game->SetGameState(GameState::GamePlay);
         _isMouseInut = true;
     }

@@ -1,7 +1,6 @@
-// Haptics as a headless run traces them: the result buttons' patterns, and the start screen's
-// vibration toggle, which silences the very next click and is remembered by the next run.
-// The start tap plays nothing: the press starts play and hides the start button before the
-// release could click it.
+// Haptics as a headless run traces them: the start button's and the result buttons' patterns,
+// each once a tap, and the start screen's vibration toggle, which silences the very next click
+// and is remembered by the next run.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +21,19 @@ protected:
         for (const nlohmann::json& line : run.Events("haptic")) played.emplace_back(line["frame"], line["pattern"]);
         return played;
     }
+    static std::vector<int> ClickSoundFrames(const Outcome& run) {
+        std::vector<int> frames;
+        for (const nlohmann::json& line : run.Events("sound_played")) {
+            if (line["clip"] == "sounds/click") frames.push_back(line["frame"]);
+        }
+        return frames;
+    }
+    static int PlayStartFrame(const Outcome& run) {
+        for (const nlohmann::json& line : run.Events("game_state")) {
+            if (line["state"] == "GamePlay") return line["frame"];
+        }
+        return 0;
+    }
     static bool Shows(const Outcome& run, const std::string& text) {
         for (const nlohmann::json& line : run.Events("label")) {
             if (line["text"] == text) return true;
@@ -30,8 +42,45 @@ protected:
     }
 };
 
-// The stand-in's finger goes down on a result button and comes up two frames later: the click.
-TEST_F(Haptics, EachResultButtonPlaysItsPatternOnce) {
+// Play starts on the press and hides the start button before a finger comes up: the press is
+// the button's click, and a release in the same frame must not make it two.
+TEST_F(Haptics, ATapOnTheStartScreenClicksTheStartButtonOnce) {
+    struct Case {
+        const char* name;
+        const char* script;
+    };
+    const Case cases[] = {
+        {"released three frames later", "30 press 540 800\n33 release 540 800\n"},
+        {"released in the same frame", "30 click StartButton\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        midges_app::RunOptions options = Options(1, true);
+        options.inputScript = Script(c.script);
+        options.frames = 60;
+        const Outcome run = Play(options);
+        ASSERT_EQ(run.status, 0);
+        EXPECT_EQ(PlayStartFrame(run), 30);
+        EXPECT_EQ(Played(run), (std::vector<std::pair<int, std::string>>{{30, "LightImpact"}}));
+        EXPECT_EQ(ClickSoundFrames(run), std::vector<int>{30});
+    }
+}
+
+// A switch of the start screen takes its own presses, however long the finger stays down. The
+// vibration toggle stands 190 and 350 pixels in from the top right of the 1080 x 1920 screen.
+TEST_F(Haptics, AHeldPressOnTheVibrationToggleSwitchesItAndStartsNothing) {
+    midges_app::RunOptions options = Options(1, true);
+    options.inputScript = Script("30 press 890 1570\n33 release 890 1570\n");
+    options.frames = 60;
+    const Outcome run = Play(options);
+    ASSERT_EQ(run.status, 0);
+    EXPECT_TRUE(Shows(run, "VIBRATION OFF"));
+    EXPECT_EQ(PlayStartFrame(run), 0);
+}
+
+// The stand-in's finger goes down to start and on a result button, and comes up two frames
+// later; each tap plays its button's pattern once, the start's as the finger goes down.
+TEST_F(Haptics, EachTapPlaysItsButtonsPatternOnce) {
     midges_app::RunOptions options = Options();
     options.autoplay = Autoplay(4);
     options.autoplay->style = midges_app::PlayStyle::Careless;  // wins and losses
@@ -40,6 +89,7 @@ TEST_F(Haptics, EachResultButtonPlaysItsPatternOnce) {
     ASSERT_EQ(run.status, 0);
     std::vector<std::pair<int, std::string>> expected;
     for (const nlohmann::json& tap : run.Events("autoplay_tap")) {
+        if (tap["target"] == "start") expected.emplace_back(tap["frame"].get<int>() + 1, "LightImpact");
         if (tap["target"] == "ContinueButton") expected.emplace_back(tap["frame"].get<int>() + 2, "Success");
         if (tap["target"] == "RestartButton") expected.emplace_back(tap["frame"].get<int>() + 2, "MediumImpact");
     }

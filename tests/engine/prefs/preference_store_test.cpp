@@ -296,6 +296,14 @@ TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
          [](const fs::path& f) {
              WriteDatabase(f, std::string(StoreTable) + "; CREATE TABLE x (a); INSERT INTO prefs VALUES ('key 1', 1, 1)");
          }},
+        // SQLite calls it only an "unsupported file format", as it would a format newer than it knows.
+        {"a schema format number past the last one",
+         [](const fs::path& f) {
+             WriteDatabase(f, std::string(StoreTable) + "; INSERT INTO prefs VALUES ('key 1', 1, 1)");
+             std::string bytes = ReadBytes(f);
+             bytes[47] = 5;  // the big-endian number at offset 44
+             WriteBytes(f, bytes);
+         }},
         // SQLite reads the table whatever the case of its type; the store must not see an empty file.
         {"our table listed as 'Table'",
          [](const fs::path& f) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,16 @@ TEST_F(Buttons, DestroyingTheButtonDuringItsClickIsSafe) {
     EXPECT_TRUE(button->Click());
     EXPECT_EQ(calls, (std::vector<std::string>{"after"})) << "the click finishes its listeners";
     EXPECT_TRUE(ClickProbe::Log().empty()) << "a destroyed component hears nothing";
+}
+
+TEST_F(Buttons, AListenerThatThrowsCostsTheOthersNothing) {
+    Record("before");
+    button->AddListener([] { throw std::runtime_error("broken"); });
+    Record("after");
+    EXPECT_TRUE(button->Click());
+    EXPECT_EQ(calls, (std::vector<std::string>{"before", "after"}));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("a click listener of component 'Button' of object 'Continue' threw: broken"));
 }
 
 TEST_F(Buttons, TheEditorBoundListRunsBeforeTheListeners) {

@@ -52,10 +52,12 @@ TEST_F(AudioTest, AWrongBootOrderIsLoggedOnceAndNothingLaterCrashes) {
     };
     const Case cases[] = {
         {{Time, Json, Data, AudioSettings, AudioGroups, AudioStreams},
-         {"AudioSettingsManager: the AudioGroupManager and the DataManager must exist before it"}},
+         {"AudioSettingsManager: the AudioGroupManager must exist before it"}},
         {{Time, Data, Json, AudioGroups, AudioSettings, AudioStreams},
          {"DataManager: the JsonManager must be created before the DataManager",
-          "AudioSettingsManager: the AudioGroupManager and the DataManager must exist before it"}},
+          "AudioSettingsManager: the DataManager must exist before it"}},
+        {{Time, Json, AudioSettings, Data, AudioGroups, AudioStreams},
+         {"AudioSettingsManager: the AudioGroupManager and the DataManager must exist before it"}},
         {{Json, Data, AudioGroups, Time, AudioSettings, AudioStreams},
          {"AudioGroupManager: the TimeManager must exist before it"}},
     };

@@ -87,13 +87,17 @@ TEST_F(NetworkManagerTest, ALookupWithoutAnAddressAnnouncesFalseOnce) {
     }
 }
 
-TEST_F(NetworkManagerTest, AFirstCycleThatFailsAnnouncesNothingAndAnEmptyHostSaysWhatIsMissing) {
+// The default settings enable the monitor without a host: it says so once, not every cycle.
+TEST_F(NetworkManagerTest, AFirstCycleThatFailsAnnouncesNothingAndAnEmptyHostSaysWhatIsMissingOnce) {
     tarnel::TarnelSettings::Instance()->networkProbeHost.clear();
     NetworkManager& monitor = CreateMonitor();
     Seconds(2.5f);
     EXPECT_TRUE(heard.empty());
     EXPECT_FALSE(monitor.HasConnection());
-    EXPECT_EQ(Errors("NetworkManager: no probe host is set (networkProbeHost in the settings asset is empty)"), 3);
+    EXPECT_EQ(log.Count("NetworkManager: no probe host is set (networkProbeHost in the settings asset is empty); "
+                        "HasConnection stays false until one is"),
+              1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
     EXPECT_EQ(Probe().LookupCount(), 0);
 }
 

@@ -53,6 +53,19 @@ TEST_F(EventTest, ASubscriberDestroyedWhileSubscribedIsNotCalledAndIsDroppedAtTh
     EXPECT_EQ(event.SubscriberCount(), 2);
 }
 
+TEST_F(EventTest, SubscribersWhoseObjectsAreGoneAreNoSubscribers) {
+    Listener& a = Make("a");
+    Listener& b = Make("b");
+    event.Subscribe({a, &Listener::Hear});
+    event.Subscribe({b, &Listener::Hear});
+    World().DestroyImmediate(a.GetObject());
+    EXPECT_TRUE(event.HasSubscribers());
+    EXPECT_EQ(event.SubscriberCount(), 1);
+    World().DestroyImmediate(b.GetObject());
+    EXPECT_FALSE(event.HasSubscribers());
+    EXPECT_EQ(event.SubscriberCount(), 0);
+}
+
 TEST_F(EventTest, AFreshCallbackToTheSameObjectAndMethodUnsubscribesTheLatestOne) {
     Listener& a = Make("a");
     Listener& b = Make("b");
