@@ -6,7 +6,7 @@ namespace midges_app {
 
 engine::Platform HeadlessHost::MakePlatform() {
     engine::Platform platform;
-    platform.render = &_render;
+    if (_frames == HeadlessFrames::Recorded) platform.render = &_render;
     platform.files = &_files;
     return platform;
 }

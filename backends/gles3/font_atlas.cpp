@@ -8,8 +8,11 @@
 namespace backend {
 namespace {
 
-constexpr float kBakeEm = 48.0f;  // pixels per em in the atlas
-constexpr int kPadding = 6;       // pixels of distance field around each glyph
+// Pixels per em in the atlas. A distance field stays sharp well above the size it was baked at,
+// and a glyph's bake costs as its area: at 48 the start screen's glyphs took twice as long to
+// bake as at 32, and on the software renderer that delayed its first frame by ten milliseconds.
+constexpr float kBakeEm = 32.0f;
+constexpr int kPadding = 4;  // pixels of distance field around each glyph
 constexpr uint8_t kOnEdge = 128;
 constexpr uint32_t kMissing = '?';
 

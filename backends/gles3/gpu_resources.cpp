@@ -1,5 +1,6 @@
 #include "backends/gles3/gpu_resources.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -38,12 +39,43 @@ struct Vertex {
     engine::Vector2 uv;
 };
 
-GLuint MakeTexture(GLsizei width, GLsizei height, const void* pixels) {
+// The next mip level: each texel the mean of the 2 x 2 it covers; an odd last row or column
+// drops out, and a side of 1 stays 1.
+std::vector<uint8_t> HalfSize(const std::vector<uint8_t>& pixels, int width, int height) {
+    const int w = std::max(width / 2, 1);
+    const int h = std::max(height / 2, 1);
+    std::vector<uint8_t> half(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    const auto at = [&](int x, int y, int channel) {
+        return pixels[(static_cast<size_t>(std::min(y, height - 1)) * static_cast<size_t>(width) +
+                       static_cast<size_t>(std::min(x, width - 1))) * 4 + static_cast<size_t>(channel)];
+    };
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            for (int c = 0; c < 4; ++c) {
+                const int sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) +
+                                at(2 * x + 1, 2 * y + 1, c);
+                half[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 +
+                     static_cast<size_t>(c)] = static_cast<uint8_t>((sum + 2) / 4);
+            }
+        }
+    }
+    return half;
+}
+
+// The mip chain is made here, not by glGenerateMipmap: on a software renderer that draws each
+// level with a shader it compiles first, tens of milliseconds before the first frame.
+GLuint MakeTexture(GLsizei width, GLsizei height, const uint8_t* pixels) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    std::vector<uint8_t> level(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    for (GLint mip = 1; width > 1 || height > 1; ++mip) {
+        level = HalfSize(level, width, height);
+        width = std::max(width / 2, 1);
+        height = std::max(height / 2, 1);
+        glTexImage2D(GL_TEXTURE_2D, mip, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

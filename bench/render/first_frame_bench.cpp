@@ -1,6 +1,7 @@
-// Time from process start to the first presented frame: a child that opens the window through
-// the backends and presents a frame of the device's drawing, against the bare SDL2 + GL ES 3.0
-// program, both offscreen on the same software renderer, spawned in alternation.
+// Time from process start to the first presented frame of the start screen: a child that starts
+// the game in the window as the program does, against the bare SDL2 + GL ES 3.0 program that
+// presents one cleared frame, both offscreen on the same software renderer, spawned in
+// alternation.
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>

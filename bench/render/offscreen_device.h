@@ -1,49 +1,15 @@
 #pragma once
-// The window backend offscreen with the GL ES 3.0 device on it, and packets of cubes for it to
-// draw; what the render benchmarks and the first-frame child share.
+// The offscreen GL ES 3.0 device with a cube uploaded, and packets of cubes for it to draw.
 
-#include <fstream>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
-#include <sstream>
-#include <string>
 
-#include "backends/gles3/gles3_render_device.h"
-#include "backends/sdl2/sdl_window.h"
-#include "engine/runtime/runtime.h"
+#include "support/offscreen/offscreen_renderer.h"
 
 namespace bench_render {
 
-inline std::string FontBytes() {
-    std::ifstream file(engine::DefaultAssetDirectory() / "fonts/DejaVuSans-Bold.ttf", std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
-inline engine::MeshData Cube() {
-    engine::MeshData mesh;
-    mesh.name = "bench cube";
-    for (int axis = 0; axis < 3; ++axis) {
-        for (float side : {-1.0f, 1.0f}) {
-            engine::Vector3 n(0.0f), a(0.0f), b(0.0f);
-            n[axis] = side;
-            a[(axis + 1) % 3] = 0.5f;
-            b[(axis + 2) % 3] = 0.5f;
-            const auto first = static_cast<uint32_t>(mesh.positions.size());
-            for (engine::Vector3 corner : {n * 0.5f - a - b, n * 0.5f + a - b, n * 0.5f + a + b, n * 0.5f - a + b}) {
-                mesh.positions.push_back(corner);
-                mesh.normals.push_back(n);
-            }
-            for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh.indices.push_back(first + i);
-        }
-    }
-    return mesh;
-}
-
-struct OffscreenDevice {
-    backend::SdlWindow window{{.offscreen = true, .multisamples = 0}};
-    backend::Gles3RenderDevice device{FontBytes(), "DejaVuSans-Bold.ttf"};
-    engine::MeshId cube = device.CreateMesh(Cube());
+struct OffscreenDevice : offscreen::OffscreenRenderer {
+    engine::MeshId cube = device.CreateMesh(offscreen::UnitCube("bench cube"));
 
     // One camera on a grid of `count` small cubes in one batch, and a label.
     engine::FramePacket Packet(uint32_t count) const {

@@ -14,7 +14,8 @@ namespace {
 
 class HeadlessHostTest : public ::testing::Test {
 protected:
-    HeadlessHostTest() : host(engine::DefaultAssetDirectory()) {
+    explicit HeadlessHostTest(midges_app::HeadlessFrames frames = midges_app::HeadlessFrames::Recorded)
+        : host(engine::DefaultAssetDirectory(), 1.0f / 60.0f, frames) {
         midges_app::RegisterAllTypes();
         engine::RuntimeOptions options;
         options.platform = host.MakePlatform();
@@ -41,6 +42,19 @@ TEST_F(HeadlessHostTest, RunsTheGameUpToTheFrameCapAndEveryFrameDrawsIt) {
     EXPECT_GT(packet.ui.size(), 0u) << "the HUD";
     const auto& meshes = host.Renderer().MeshNames();
     EXPECT_EQ(std::count(meshes.begin(), meshes.end(), "cube"), 1) << "uploaded once";
+}
+
+class UnrecordedHeadlessHostTest : public HeadlessHostTest {
+protected:
+    UnrecordedHeadlessHostTest() : HeadlessHostTest(midges_app::HeadlessFrames::Skipped) {}
+};
+
+TEST_F(UnrecordedHeadlessHostTest, PlaysTheSameFramesWithoutGatheringAPacket) {
+    host.Run(*runtime, 240, nullptr);
+    EXPECT_EQ(runtime->GetClock().FrameCount(), 240);
+    EXPECT_EQ(runtime->GetScenes().ActiveSceneName(), "Game");
+    EXPECT_EQ(host.Renderer().Submits(), 0);
+    EXPECT_TRUE(runtime->LastPacket().instances.empty());
 }
 
 TEST_F(HeadlessHostTest, AQuitRequestEndsTheRunAfterItsFrame) {

@@ -1,21 +1,15 @@
 #pragma once
-// An offscreen window with the GL ES 3.0 device on it, the bundled font, small meshes made
-// here, and a packet with one camera at (0, 0, -5) looking along +z at the origin.
+// The offscreen GL ES 3.0 device, small meshes, and a packet with one camera at (0, 0, -5)
+// looking along +z at the origin.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <glm/gtc/matrix_transform.hpp>
-#include <sstream>
-#include <string>
 
-#include "backends/gles3/gles3_render_device.h"
-#include "backends/sdl2/sdl_window.h"
 #include "engine/platform/frame_packet.h"
-#include "engine/runtime/runtime.h"
+#include "support/offscreen/offscreen_renderer.h"
 
 namespace gles3_tests {
 
@@ -23,35 +17,8 @@ struct Rgba {
     int r = 0, g = 0, b = 0, a = 0;
 };
 
-inline std::string ReadFont() {
-    const std::filesystem::path path = engine::DefaultAssetDirectory() / "fonts/DejaVuSans-Bold.ttf";
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
 // A unit cube about the origin.
-inline engine::MeshData Cube() {
-    engine::MeshData mesh;
-    mesh.name = "test cube";
-    for (int axis = 0; axis < 3; ++axis) {
-        for (float side : {-1.0f, 1.0f}) {
-            engine::Vector3 n(0.0f);
-            n[axis] = side;
-            engine::Vector3 a(0.0f), b(0.0f);
-            a[(axis + 1) % 3] = 0.5f;
-            b[(axis + 2) % 3] = 0.5f;
-            const auto first = static_cast<uint32_t>(mesh.positions.size());
-            for (engine::Vector3 corner : {n * 0.5f - a - b, n * 0.5f + a - b, n * 0.5f + a + b, n * 0.5f - a + b}) {
-                mesh.positions.push_back(corner);
-                mesh.normals.push_back(n);
-            }
-            for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh.indices.push_back(first + i);
-        }
-    }
-    return mesh;
-}
+inline engine::MeshData Cube() { return offscreen::UnitCube("test cube"); }
 
 // A unit square in the xy plane, facing -z (towards the camera).
 inline engine::MeshData Square() {
@@ -116,8 +83,9 @@ protected:
 
     static inline const engine::Vector3 kCameraPosition{0, 0, -5};
 
-    backend::SdlWindow window{{.offscreen = true, .multisamples = 0}};
-    backend::Gles3RenderDevice device{ReadFont(), "DejaVuSans-Bold.ttf"};
+    offscreen::OffscreenRenderer offscreen;
+    backend::SdlWindow& window = offscreen.window;
+    backend::Gles3RenderDevice& device = offscreen.device;
     engine::FramePacket packet;
     engine::ImageData pixels;
 };

@@ -41,6 +41,26 @@ TEST_F(RenderTest, TransparentPanelBlendsOverWhatLiesBehind) {
     EXPECT_TRUE(Near(At(kWidth / 2, kHeight / 2), {128, 128, 255})) << At(kWidth / 2, kHeight / 2).r;
 }
 
+TEST_F(RenderTest, TextureDrawnSmallShowsTheMeanOfItsTexels) {
+    // A red and blue checker of 2-texel cells, drawn a few pixels wide: the smaller levels of
+    // its mip chain mix the two, where the full-size texture would show one or the other and a
+    // chain left incomplete would sample black.
+    engine::ImageData checker{"checker", 64, 64, {}};
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const bool red = (x / 2 + y / 2) % 2 == 0;
+            checker.pixels.insert(checker.pixels.end(), {uint8_t(red ? 255 : 0), 0, uint8_t(red ? 0 : 255), 255});
+        }
+    }
+    engine::MeshData square = Square();
+    square.uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    packet.batches.push_back({device.CreateMesh(square), device.CreateTexture(checker), false, 0, 0, 1});
+    packet.instances.push_back({Place({0, 0, 0}, 0.05f), {1, 1, 1, 1}});
+    Draw();
+    const Rgba centre = At(kWidth / 2, kHeight / 2);
+    EXPECT_TRUE(Near(centre, {128, 0, 128}, 24)) << centre.r << ", " << centre.g << ", " << centre.b;
+}
+
 TEST_F(RenderTest, OneDrawCallPerBatchHoweverManyInstances) {
     const engine::MeshId cube = device.CreateMesh(Cube());
     for (uint32_t count : {100u, 10000u}) {
