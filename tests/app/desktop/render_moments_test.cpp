@@ -84,6 +84,12 @@ TEST_F(RenderMoments, TheStartScreenShowsItsTapPromptAndTheLevelNumber) {
     }
     EXPECT_GT(Near(CentreOf("SoundToggle") + engine::Vector2(-90, 0), 6, {0x2E, 0x87, 0xDE, 255}, 30), 100)
         << "a toggle that is on";
+    const engine::Vector2 sound = CentreOf("SoundToggle");
+    const engine::ImageData& frame = host.LastFrame();
+    Finger(SDL_FINGERDOWN, sound.x / float(frame.width), sound.y / float(frame.height));
+    Finger(SDL_FINGERUP, sound.x / float(frame.width), sound.y / float(frame.height));
+    Frames(3);
+    EXPECT_GT(Near(sound + engine::Vector2(-90, 0), 6, {0x6B, 0x73, 0x80, 255}, 30), 100) << "turned off: grey";
 }
 
 TEST_F(RenderMoments, PlayShowsTheSwarmAGateInItsColourWithItsLabelAndABlockWithItsNumber) {
