@@ -38,9 +38,9 @@ public:
     // The room Layout's text takes, in em: its widest line's advance, and a line's height for
     // each line (so descenders count).
     engine::Vector2 Extent(std::string_view text);
-    // How far the distance field falls per em outwards from the outline, in texel values 0..1:
-    // an outline may reach no further than the field's padding.
+    // How much the distance field's value (0..1) falls per em outwards from a glyph's edge.
     static float FieldPerEm();
+    // The widest rim around a glyph that the field's padding holds, in em.
     static float MaxOutlineEm();
 
     int Width() const { return kWidth; }
