@@ -62,6 +62,29 @@ def banner(width, height, radius):
     return pixel
 
 
+def button3d(width, height, radius, lip):
+    """A white rounded button standing on a darker lip, with a soft highlight along its top."""
+    def pixel(x, y):
+        a = coverage(rounded_box(x, y, width, height, radius))
+        face = coverage(rounded_box(x, y, width, height - lip, radius))
+        v = 0.72 + 0.28 * face
+        if face > 0 and y < height * 0.3:
+            v = min(1.0, v + 0.06)
+        return (v, v, v, a)
+    return pixel
+
+
+def badge(size, rim):
+    """A white disc with a pale rim, for a number on the HUD."""
+    def pixel(x, y):
+        d = math.hypot(x - size / 2, y - size / 2) - size / 2
+        a = coverage(d)
+        inner = coverage(d + rim)
+        v = 1.0 * (1 - inner) + 0.9 * inner
+        return (v, v, v, a)
+    return pixel
+
+
 def icon(size):
     """A dark midge with two pale wings on a sky-blue tile."""
     sky = (0.53, 0.78, 0.95)
@@ -83,11 +106,13 @@ def icon(size):
 def main():
     OUT.mkdir(parents=True, exist_ok=True)
     write_png(OUT / "gate_panel.png", 64, 64, panel(64, 64, 8, 5, 0.55))
-    write_png(OUT / "bar_background.png", 128, 32, panel(128, 32, 16, 0, 1.0))
-    write_png(OUT / "bar_fill.png", 128, 32, panel(128, 32, 16, 0, 1.0))
+    write_png(OUT / "bar_background.png", 320, 22, panel(320, 22, 11, 0, 1.0))
+    write_png(OUT / "bar_fill.png", 320, 22, panel(320, 22, 11, 0, 1.0))
     write_png(OUT / "banner.png", 256, 80, banner(256, 80, 22))
     write_png(OUT / "button.png", 128, 48, panel(128, 48, 20, 0, 1.0))
     write_png(OUT / "icon.png", 64, 64, icon(64))
+    write_png(OUT / "toggle.png", 256, 64, button3d(256, 64, 28, 7))
+    write_png(OUT / "badge.png", 128, 128, badge(128, 10))
 
 
 if __name__ == "__main__":

@@ -133,6 +133,27 @@ float FontAtlas::LineWidth(std::string_view line) {
     return width;
 }
 
+engine::Vector2 FontAtlas::Extent(std::string_view text) {
+    float widest = 0;
+    float lines = 1;
+    while (true) {
+        const size_t end = text.find('\n');
+        widest = std::max(widest, LineWidth(text.substr(0, end)));
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+        ++lines;
+    }
+    return {widest, lines * _lineHeight};
+}
+
+float FontAtlas::FieldPerEm() {
+    return kBakeEm * (static_cast<float>(kOnEdge) / kPadding) / 255.0f;
+}
+
+float FontAtlas::MaxOutlineEm() {
+    return static_cast<float>(kPadding - 1) / kBakeEm;
+}
+
 void FontAtlas::Layout(std::string_view text, engine::TextAlign align, std::vector<GlyphQuad>& out) {
     const auto lines = static_cast<float>(std::count(text.begin(), text.end(), '\n') + 1);
     const float blockHeight = (lines - 1.0f) * _lineHeight + _capHeight;

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/maths.h"
 #include "engine/platform/frame_packet.h"
 
 struct stbtt_fontinfo;
@@ -34,6 +35,13 @@ public:
     // centred vertically on the capitals' middle at y = 0. UTF-8; a character the font lacks,
     // or that no longer fits the atlas, shows as '?'.
     void Layout(std::string_view text, engine::TextAlign align, std::vector<GlyphQuad>& out);
+    // The room Layout's text takes, in em: its widest line's advance, and a line's height for
+    // each line (so descenders count).
+    engine::Vector2 Extent(std::string_view text);
+    // How much the distance field's value (0..1) falls per em outwards from a glyph's edge.
+    static float FieldPerEm();
+    // The widest rim around a glyph that the field's padding holds, in em.
+    static float MaxOutlineEm();
 
     int Width() const { return kWidth; }
     int Height() const { return kHeight; }

@@ -147,7 +147,7 @@ void Gles3RenderDevice::AddUiItem(const engine::FramePacket& packet, const engin
     if (image) {
         _quadBuilder.AddImage(item.rect, item.color, item.fill, item.fillAmount);
     } else {
-        _quadBuilder.AddLabel(item.rect, packet.Text(item.text), item.fontSize, item.align, item.color);
+        _quadBuilder.AddLabel(item.rect, packet.Text(item.text), item);
     }
     const auto count = static_cast<GLsizei>(_quadBuilder.Vertices().size()) - first;
     if (count == 0) return;
@@ -186,7 +186,7 @@ void Gles3RenderDevice::Prepare(const engine::FramePacket& packet) {
     _quadBuilder.Clear();
     for (const engine::PacketWorldText& label : packet.worldTexts) {
         _quadBuilder.AddText(packet.Text(label.text), label.align,
-                             glm::scale(label.localToWorld, engine::Vector3(label.fontSize)), label.color);
+                             glm::scale(label.localToWorld, engine::Vector3(label.fontSize)), label.color, 0.0f);
     }
     _worldTextVertices = static_cast<GLsizei>(_quadBuilder.Vertices().size());
     _uiRanges.clear();

@@ -25,24 +25,36 @@ void QuadBuilder::AddQuad(const engine::Vector3 (&corners)[4], engine::Vector2 u
 }
 
 void QuadBuilder::AddText(std::string_view text, engine::TextAlign align, const engine::Matrix4& emToSpace,
-                          engine::Color color) {
+                          engine::Color color, float outline) {
+    const float rim = std::clamp(outline, 0.0f, FontAtlas::MaxOutlineEm()) * FontAtlas::FieldPerEm();
     _glyphs.clear();
     _font.Layout(text, align, _glyphs);
     const auto at = [&](float x, float y) { return engine::Vector3(emToSpace * engine::Vector4(x, y, 0.0f, 1.0f)); };
     for (const GlyphQuad& g : _glyphs) {
         const engine::Vector3 corners[4] = {at(g.x0, g.y0), at(g.x1, g.y0), at(g.x1, g.y1), at(g.x0, g.y1)};
-        AddQuad(corners, {g.u0, g.v0}, {g.u1, g.v1}, color, {kGlyph, 0.0f});
+        AddQuad(corners, {g.u0, g.v0}, {g.u1, g.v1}, color, {kGlyph, rim});
     }
 }
 
-void QuadBuilder::AddLabel(const engine::PixelRect& rect, std::string_view text, float fontSize,
-                           engine::TextAlign align, engine::Color color) {
+float QuadBuilder::FittedSize(const engine::PixelRect& rect, std::string_view text, float fontSize) {
+    const engine::Vector2 extent = _font.Extent(text);
+    // The outline and the pulse of a title need a little air inside the rect.
+    constexpr float kMargin = 0.92f;
+    float size = fontSize;
+    if (extent.x > 0.0f) size = std::min(size, kMargin * std::abs(rect.width) / extent.x);
+    if (extent.y > 0.0f) size = std::min(size, kMargin * std::abs(rect.height) / extent.y);
+    return size;
+}
+
+void QuadBuilder::AddLabel(const engine::PixelRect& rect, std::string_view text, const engine::PacketUiItem& label) {
+    const engine::TextAlign align = label.align;
+    const float fontSize = label.fit ? FittedSize(rect, text, label.fontSize) : label.fontSize;
     const float x = align == engine::TextAlign::Left     ? rect.x
                     : align == engine::TextAlign::Center ? rect.x + rect.width * 0.5f
                                                          : rect.x + rect.width;
     const engine::Matrix4 emToCanvas = glm::scale(glm::translate(engine::Matrix4(1.0f), {x, rect.y + rect.height * 0.5f, 0.0f}),
                                                   engine::Vector3(fontSize));
-    AddText(text, align, emToCanvas, color);
+    AddText(text, align, emToCanvas, label.color, label.outline);
 }
 
 void QuadBuilder::AddImage(const engine::PixelRect& rect, engine::Color color, engine::FillKind fill,

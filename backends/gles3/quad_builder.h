@@ -25,12 +25,13 @@ public:
     explicit QuadBuilder(FontAtlas& font) : _font(font) {}
 
     void Clear() { _vertices.clear(); }
-    // Glyphs laid out in em units and mapped into place by `emToSpace`.
+    // Glyphs laid out in em units and mapped into place by `emToSpace`, with a dark rim
+    // `outline` em wide (0: none; at most the font atlas's limit).
     void AddText(std::string_view text, engine::TextAlign align, const engine::Matrix4& emToSpace,
-                 engine::Color color);
-    // The label's text in its rect: aligned across it, centred up and down, fontSize high.
-    void AddLabel(const engine::PixelRect& rect, std::string_view text, float fontSize, engine::TextAlign align,
-                  engine::Color color);
+                 engine::Color color, float outline);
+    // The label's text in its rect: aligned across it, centred up and down, fontSize high, or
+    // smaller where `fit` asks it to stay inside the rect.
+    void AddLabel(const engine::PixelRect& rect, std::string_view text, const engine::PacketUiItem& label);
     // The image in its rect, cut to its fill: horizontal fills grow from the left, vertical
     // ones from the bottom, radial ones clockwise from the bottom.
     void AddImage(const engine::PixelRect& rect, engine::Color color, engine::FillKind fill, float fillAmount);
@@ -38,6 +39,8 @@ public:
     const std::vector<QuadVertex>& Vertices() const { return _vertices; }
 
 private:
+    // The font size at which the text fits the rect, fontSize at most.
+    float FittedSize(const engine::PixelRect& rect, std::string_view text, float fontSize);
     // Corners from the bottom left, counter-clockwise.
     void AddQuad(const engine::Vector3 (&corners)[4], engine::Vector2 uvMin, engine::Vector2 uvMax,
                  engine::Color color, engine::Vector2 params);

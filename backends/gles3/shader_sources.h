@@ -79,7 +79,8 @@ void main() {
 )";
 
 // Text and UI quads, pre-transformed into the space uToClip maps. aParams.x: 0 an image,
-// 1 a glyph of the distance-field font, 2 an image filled radially to aParams.y.
+// 1 a glyph of the distance-field font with a dark rim aParams.y field units wide (0 none),
+// 2 an image filled radially to aParams.y.
 inline constexpr const char* kQuadVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec2 aUv;
@@ -110,11 +111,15 @@ uniform sampler2D uImage;
 uniform sampler2D uFont;
 out vec4 outColor;
 const float kTau = 6.28318530718;
+const vec3 kOutline = vec3(0.08, 0.08, 0.14);
+const float kOutlineAlpha = 0.75;
 void main() {
     if (vParams.x > 0.5 && vParams.x < 1.5) {
         float d = texture(uFont, vUv).r;
         float w = max(fwidth(d) * 0.7, 1e-3);
-        outColor = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - w, 0.5 + w, d));
+        float fill = smoothstep(0.5 - w, 0.5 + w, d);
+        float rim = vParams.y > 0.0 ? smoothstep(0.5 - vParams.y - w, 0.5 - vParams.y + w, d) : 0.0;
+        outColor = vec4(mix(kOutline, vColor.rgb, fill), vColor.a * max(fill, rim * kOutlineAlpha));
         return;
     }
     if (vParams.x > 1.5) {

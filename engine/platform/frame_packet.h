@@ -119,6 +119,8 @@ struct PacketUiItem {
     TextRun text;
     float fontSize = 0.0f;  // canvas units
     TextAlign align = TextAlign::Center;
+    bool fit = false;      // text shrinks below fontSize until it fits the rect
+    float outline = 0.0f;  // a dark rim around the glyphs, in em (fractions of the font size)
 };
 
 struct FramePacket {

@@ -50,15 +50,21 @@ private:
     std::string _text;
 };
 
-// A label on a canvas; its rect is its rect transform's.
+// A label on a canvas; its rect is its rect transform's. A best-fit label shrinks below its
+// font size where its text would leave the rect; an outline (in em) keeps white text readable
+// over a bright scene.
 class TextLabel final : public Label {
 public:
     static void Describe(TypeBuilder<TextLabel>& type) {
         Label::Describe(type);
-        type.Field("raycastTarget", &TextLabel::raycastTarget);
+        type.Field("raycastTarget", &TextLabel::raycastTarget)
+            .Field("bestFit", &TextLabel::bestFit)
+            .Field("outline", &TextLabel::outline);
     }
 
     bool raycastTarget = true;
+    bool bestFit = false;
+    float outline = 0.0f;
 };
 
 // A label in the 3D scene, facing along its transform's forward; characterSize is world units

@@ -108,6 +108,8 @@ void UiGather::GatherCanvas(const Canvas& canvas, RenderResources& resources, Fr
                 item.text = packet.AddText(label->Text());
                 item.fontSize = label->fontSize * element.frame.scale.y;
                 item.align = AlignOf(label->alignment);
+                item.fit = label->bestFit;
+                item.outline = label->outline;
             } else {
                 continue;
             }

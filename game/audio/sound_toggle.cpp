@@ -3,6 +3,7 @@
 #include "framework/audio/audio_container_extensions.h"
 #include "framework/audio/audio_group_manager.h"
 #include "framework/audio/audio_settings_manager.h"
+#include "game/widgets/toggle_look.h"
 
 namespace midges {
 namespace {
@@ -30,6 +31,7 @@ void SoundToggle::ShowState() {
         const char* what = kind == SoundToggleKind::Sound ? "SOUND" : "MUSIC";
         label->SetText(fmt::format("{} {}", what, IsOn() ? "ON" : "OFF"));
     }
+    ShowToggleColour(_background.Get(), IsOn());
 }
 
 }  // namespace midges

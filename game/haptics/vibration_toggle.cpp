@@ -2,6 +2,7 @@
 
 #include "engine/runtime/preferences.h"
 #include "framework/boot/tarnel_settings.h"
+#include "game/widgets/toggle_look.h"
 
 namespace midges {
 
@@ -24,6 +25,7 @@ void VibrationToggle::OnClick() {
 
 void VibrationToggle::ShowState() {
     if (engine::TextLabel* label = _label.Get()) label->SetText(IsOn() ? "VIBRATION ON" : "VIBRATION OFF");
+    ShowToggleColour(_background.Get(), IsOn());
 }
 
 }  // namespace midges

@@ -105,6 +105,9 @@ TEST_F(Haptics, TheVibrationToggleSilencesTheNextClickAndHoldsInTheNextRun) {
     ASSERT_EQ(first.status, 0);
     EXPECT_EQ(Played(first), (std::vector<std::pair<int, std::string>>{{30, "Selection"}}));
     EXPECT_TRUE(Shows(first, "VIBRATION OFF"));
+    for (const nlohmann::json& line : first.Events("game_state")) {
+        EXPECT_NE(line["state"], "GamePlay") << "a tap on a toggle does not start play";
+    }
 
     options.inputScript = Script("30 click SoundToggle\n40 click VibrationToggle\n");
     const Outcome second = Play(options);

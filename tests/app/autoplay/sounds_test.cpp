@@ -57,7 +57,7 @@ TEST_F(Sounds, MusicLoopsOnceAcrossAttemptsAndEventsNeverPileUp) {
 
 TEST_F(Sounds, TheStartScreenTogglesSwitchAtOnceAndHoldInTheNextRun) {
     testing_support::TempDir scripts;
-    // Taps on the two toggles of the start screen (top right), then nothing.
+    // Taps on two toggles of the start screen, then nothing.
     scripts.Write("toggles.txt", "30 click SoundToggle\n40 click MusicToggle\n");
     midges_app::RunOptions options = Options();
     options.inputScript = (scripts.Path() / "toggles.txt").string();

@@ -77,6 +77,19 @@ TEST_F(RenderMoments, TheStartScreenShowsItsTapPromptAndTheLevelNumber) {
     EXPECT_GT(CountAround(CentreOf("LevelText"), 40, 40, White), 80) << "the level number";
     EXPECT_GT(Near({20, 200}, 10, Rgb(runtime->GetWorld().Find("MainCamera")->GetComponent<engine::Camera>()->backgroundColor), 6), 300)
         << "the sky";
+    // The toggles lie under the prompt, off the track ahead, in the colour of their state.
+    const float promptY = CentreOf("TapToStartText").y;
+    for (const char* toggle : {"ModeSwitch", "SoundToggle", "MusicToggle", "VibrationToggle"}) {
+        EXPECT_GT(CentreOf(toggle).y, promptY + 60) << toggle;
+    }
+    EXPECT_GT(Near(CentreOf("SoundToggle") + engine::Vector2(-90, 0), 6, {0x2E, 0x87, 0xDE, 255}, 30), 100)
+        << "a toggle that is on";
+    const engine::Vector2 sound = CentreOf("SoundToggle");
+    const engine::ImageData& frame = host.LastFrame();
+    Finger(SDL_FINGERDOWN, sound.x / float(frame.width), sound.y / float(frame.height));
+    Finger(SDL_FINGERUP, sound.x / float(frame.width), sound.y / float(frame.height));
+    Frames(3);
+    EXPECT_GT(Near(sound + engine::Vector2(-90, 0), 6, {0x6B, 0x73, 0x80, 255}, 30), 100) << "turned off: grey";
 }
 
 TEST_F(RenderMoments, PlayShowsTheSwarmAGateInItsColourWithItsLabelAndABlockWithItsNumber) {
@@ -114,7 +127,11 @@ TEST_F(RenderMoments, TheWinScreenShowsItsBannerAndPrompt) {
     EndLevel(true);
     EXPECT_GT(Near(CentreOf("Banner") + engine::Vector2(-150, 0), 20, {0x2E, 0x86, 0xDE, 255}, 30), 400)
         << "the blue banner";
-    EXPECT_GT(CountAround(CentreOf("Banner"), 200, 40, White), 150) << "LEVEL COMPLETE";
+    // The title is popping towards its full size, and stays inside the banner.
+    EXPECT_GT(CountAround(CentreOf("Banner"), 200, 40, White), 1500) << "LEVEL COMPLETE";
+    const engine::Vector2 banner = CentreOf("Banner");
+    EXPECT_EQ(CountAround({banner.x, banner.y}, 270, 30, White) - CountAround({banner.x, banner.y}, 235, 30, White), 0)
+        << "the title's ends";
     EXPECT_GT(CountAround(CentreOf("TapToContinue"), 200, 30, White), 800) << "TAP TO CONTINUE";
 }
 

@@ -97,6 +97,76 @@ TEST_F(RenderTest, LabelInksInsideItsRect) {
     }
 }
 
+engine::PacketUiItem Label(engine::FramePacket& packet, uint32_t canvas, engine::PixelRect rect, std::string_view text,
+                           float fontSize, engine::Color color) {
+    engine::PacketUiItem label;
+    label.kind = engine::PacketUiItem::Kind::Text;
+    label.canvas = canvas;
+    label.rect = rect;
+    label.color = color;
+    label.text = packet.AddText(text);
+    label.fontSize = fontSize;
+    return label;
+}
+
+// A banner title far wider than its banner, at the size the title pulses to.
+TEST_F(RenderTest, BestFitKeepsAWideTitleInsideItsRectAndOthersAtTheirSize) {
+    const auto ink = [](Rgba c) { return c.r < 100 && c.g < 100; };
+    const struct {
+        const char* text;
+        engine::PixelRect rect;
+        bool fit;
+        bool spills;  // ink outside the rect
+        int minInk;   // ink inside it: the text still reads
+    } cases[] = {
+        {"LEVEL COMPLETE", {170, 400, 200, 80}, false, true, 1000},
+        {"LEVEL COMPLETE", {170, 400, 200, 80}, true, false, 600},
+        {"VIBRATION OFF", {220, 400, 100, 30}, true, false, 150},
+        // A short text that fits keeps its font size: as much ink with the fit as without.
+        {"7", {220, 400, 100, 120}, false, false, 400},
+        {"7", {220, 400, 100, 120}, true, false, 400},
+    };
+    std::vector<int> inks;
+    for (const auto& c : cases) {
+        packet.ui.clear();
+        packet.text.clear();
+        packet.canvases.clear();
+        const uint32_t canvas = AddOverlay();
+        engine::PacketUiItem label = Label(packet, canvas, c.rect, c.text, 66, {0, 0, 0.5f, 1});
+        label.fit = c.fit;
+        packet.ui.push_back(label);
+        Draw();
+        const int x0 = int(c.rect.x), y0 = int(c.rect.y), x1 = int(c.rect.x + c.rect.width),
+                  y1 = int(c.rect.y + c.rect.height);
+        const int inside = Count(x0, y0, x1, y1, ink);
+        EXPECT_EQ(Count(0, 0, kWidth, kHeight, ink) > inside, c.spills) << c.text << " fit " << c.fit;
+        EXPECT_GT(inside, c.minInk) << c.text << " fit " << c.fit;
+        inks.push_back(inside);
+    }
+    EXPECT_EQ(inks[3], inks[4]);
+}
+
+TEST_F(RenderTest, OutlinedWhiteLabelShowsADarkRimOverWhite) {
+    const auto dark = [](Rgba c) { return c.r < 120 && c.g < 120 && c.b < 140; };
+    for (const float outline : {0.0f, 0.08f}) {
+        packet.ui.clear();
+        packet.text.clear();
+        packet.canvases.clear();
+        const uint32_t canvas = AddOverlay();
+        engine::PacketUiItem label = Label(packet, canvas, {120, 500, 300, 80}, "TAP", 48, {1, 1, 1, 1});
+        label.outline = outline;
+        packet.ui.push_back(label);
+        Draw();
+        const int rim = Count(100, 480, 440, 600, dark);
+        if (outline == 0.0f) {
+            EXPECT_EQ(rim, 0);
+        } else {
+            EXPECT_GT(rim, 300);
+            EXPECT_GT(Count(100, 480, 440, 600, [](Rgba c) { return c.r > 250 && c.g > 250; }), 300) << "white inside";
+        }
+    }
+}
+
 TEST_F(RenderTest, ScreenshotRowsRunFromTheTop) {
     const uint32_t canvas = AddOverlay();
     packet.ui.push_back(Image(canvas, {0, 900, 540, 60}, {0, 0, 0, 1}));
