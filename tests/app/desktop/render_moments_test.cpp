@@ -112,6 +112,10 @@ TEST_F(RenderMoments, PlayShowsTheSwarmAGateInItsColourWithItsLabelAndABlockWith
     const engine::Vector2 blockAt = ScreenOf(intact->Position());
     const Rgba block = At(static_cast<int>(blockAt.x), static_cast<int>(blockAt.y));
     EXPECT_EQ(block.r > block.b, band.r > band.b) << "the block in its colour band";
+    const engine::Vector2 plankAt = ScreenOf(intact->Position() + engine::Vector3(0, 0.13f, -0.15f));
+    const Rgba plank = At(static_cast<int>(plankAt.x), static_cast<int>(plankAt.y));
+    EXPECT_TRUE(plank.r > plank.g && plank.g > plank.b && plank.r > plank.b + 40)
+        << "brown wood above the band: " << plank.r << "," << plank.g << "," << plank.b;
     EXPECT_GT(CountAround(ScreenOf(wood->Position() + engine::Vector3(0, 0.55f, 0)), 30, 20, White), 30) << "its number";
 }
 
