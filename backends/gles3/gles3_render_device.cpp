@@ -14,7 +14,8 @@ namespace backend {
 namespace {
 
 static_assert(sizeof(engine::PacketInstance) == 80, "instances upload as they stand: a matrix, then a colour");
-static_assert(sizeof(engine::ParticlePoint) == 36, "particles upload as they stand: centre, size, colour, wings");
+static_assert(sizeof(engine::ParticlePoint) == 36,
+              "particles upload as they stand: centre, size, colour, wing phase");
 static_assert(sizeof(QuadVertex) == 52, "the quad layout below assumes packed floats");
 
 constexpr GLsizei kInstanceStride = sizeof(engine::PacketInstance);

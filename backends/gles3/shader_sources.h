@@ -5,7 +5,13 @@ namespace backend::shaders {
 
 // Attribute locations, as the sources below fix them.
 enum MeshAttribute : unsigned { MeshPosition = 0, MeshNormal = 1, MeshUv = 2, MeshModel = 3, MeshColor = 7 };
-enum PointAttribute : unsigned { PointCorner = 0, PointCenter = 1, PointSize = 2, PointColor = 3, PointWings = 4 };
+enum PointAttribute : unsigned {
+    PointCorner = 0,
+    PointCenter = 1,
+    PointSize = 2,
+    PointColor = 3,
+    PointWings = 4
+};
 enum QuadAttribute : unsigned { QuadPosition = 0, QuadUv = 2, QuadColor = 3, QuadLocal = 4, QuadParams = 5 };
 
 // Lit meshes, one instance per model matrix and colour. uTintMask: the texture's alpha marks

@@ -32,8 +32,8 @@ struct PacketCamera {
     PixelRect viewport;
     Color background;
     bool clearColor = true;  // false: a camera drawn over the ones before it clears depth only
-    // Alpha 0: a flat clear. Else a sky from background at the horizon to this overhead, and
-    // haze into background growing to the far plane.
+    // Alpha 0: a flat clear. Else a sky from background at the horizon to this at the top of
+    // the view, and haze into background growing to the far plane.
     Color sky{0, 0, 0, 0};
     float farClip = 1000.0f;
 };
@@ -53,8 +53,8 @@ struct PacketInstance {
     Color color;  // the renderer's own material colour
 };
 
-// Instances that share a mesh, a texture, its tint and a blend state: one draw call each. Opaque batches
-// come first; transparent ones follow in sorting order, then in gather order.
+// Instances that share a mesh, a texture, its tint and a blend state: one draw call each.
+// Opaque batches come first; transparent ones follow in sorting order, then in gather order.
 struct InstanceBatch {
     MeshId mesh = 0;
     TextureId texture = NoTexture;

@@ -29,7 +29,8 @@ bool Material::HasFloat(std::string_view property) const {
 void Codec<Material>::Read(Material& out, const Json& value, ReadContext& context, const std::string& path) {
     if (!value.is_object())
         codec_detail::Fail(context, path,
-                           "expected a material object {\"name\", \"color\", \"texture\", \"tintMask\", \"floats\"}");
+                           "expected a material object {\"name\", \"color\", \"texture\", \"tintMask\", "
+                           "\"floats\"}");
     for (const auto& [key, item] : value.items()) {
         const std::string at = path + "/" + key;
         if (key == "name") {

@@ -111,7 +111,8 @@ void SceneGather::GatherRenderers(World& world, RenderResources& resources, Fram
         const auto at = static_cast<uint32_t>(packet.instances.size());
         packet.instances.push_back(_instances[draw.instance]);
         if (packet.batches.empty() || !SameBatch(packet.batches.back(), draw)) {
-            packet.batches.push_back({draw.mesh, draw.texture, draw.transparent, draw.sortingOrder, at, 0, draw.tintMask});
+            packet.batches.push_back(
+                {draw.mesh, draw.texture, draw.transparent, draw.sortingOrder, at, 0, draw.tintMask});
         }
         ++packet.batches.back().instanceCount;
     }

@@ -65,7 +65,9 @@ protected:
         const engine::ImageData& frame = host.LastFrame();
         return {(clip.x + 1) * 0.5f * float(frame.width), (1 - (clip.y + 1) * 0.5f) * float(frame.height)};
     }
-    static int Distance(Rgba a, Rgba b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+    static int Distance(Rgba a, Rgba b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    }
     static Rgba Rgb(engine::Color c) {
         return {static_cast<int>(c.r * 255), static_cast<int>(c.g * 255), static_cast<int>(c.b * 255), 255};
     }

@@ -101,7 +101,8 @@ TEST_F(RenderTest, MidgesShowADarkBodyBetweenPaleWingsThatBeat) {
         Draw();
         EXPECT_EQ(device.Stats().drawCalls, 1);
         EXPECT_TRUE(Near(At(cx, cy - 20), {255, 0, 0})) << "the body";
-        EXPECT_TRUE(pale(At(cx + 35, cy + 55)) && pale(At(cx - 35, cy + 55))) << "a wing on each side at " << age;
+        EXPECT_TRUE(pale(At(cx + 35, cy + 55)) && pale(At(cx - 35, cy + 55)))
+            << "a wing on each side at " << age;
         EXPECT_LT(At(cx + 60, cy + 55).r, 200) << "the wings let the background through";
         EXPECT_TRUE(Near(At(cx + 150, cy - 150), {0, 0, 0})) << "nothing in the quad's corner";
         wingPixels.push_back(Count(cx, cy, cx + 166, cy + 166, pale));
@@ -111,7 +112,8 @@ TEST_F(RenderTest, MidgesShowADarkBodyBetweenPaleWingsThatBeat) {
 
 TEST_F(RenderTest, ATintMaskPaintsTheColourOnlyWhereTheTextureSaysSo) {
     // Left half: the texture's own brown; right half: white marked for paint.
-    engine::ImageData image{"wood", 4, 1, {200, 100, 50, 0, 200, 100, 50, 0, 255, 255, 255, 255, 255, 255, 255, 255}};
+    engine::ImageData image{
+        "wood", 4, 1, {200, 100, 50, 0, 200, 100, 50, 0, 255, 255, 255, 255, 255, 255, 255, 255}};
     const engine::TextureId texture = device.CreateTexture(image);
     engine::MeshData square = Square();
     square.uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
@@ -120,7 +122,8 @@ TEST_F(RenderTest, ATintMaskPaintsTheColourOnlyWhereTheTextureSaysSo) {
         bool tintMask;
         Rgba left, right;
     };
-    for (const Case& c : {Case{true, {200, 100, 50}, {0, 255, 255}}, Case{false, {0, 100, 50}, {0, 255, 255}}}) {
+    const Case cases[] = {{true, {200, 100, 50}, {0, 255, 255}}, {false, {0, 100, 50}, {0, 255, 255}}};
+    for (const Case& c : cases) {
         packet.instances.clear();
         packet.batches.clear();
         AddBatch(mesh, {0, 1, 1, 1}, 1, [](uint32_t) { return Place({0, 0, 0}, 2.0f); });
@@ -128,8 +131,8 @@ TEST_F(RenderTest, ATintMaskPaintsTheColourOnlyWhereTheTextureSaysSo) {
         packet.batches[0].tintMask = c.tintMask;
         Draw();
         // The square spans about 186 pixels either side of the centre; its world -x is screen left.
-        EXPECT_TRUE(Near(At(kWidth / 2 - 150, kHeight / 2), c.left, 6)) << c.tintMask << " " << At(kWidth / 2 - 150, kHeight / 2).r;
-        EXPECT_TRUE(Near(At(kWidth / 2 + 150, kHeight / 2), c.right, 6)) << c.tintMask;
+        EXPECT_TRUE(Near(At(kWidth / 2 - 150, kHeight / 2), c.left, 6)) << "mask " << c.tintMask;
+        EXPECT_TRUE(Near(At(kWidth / 2 + 150, kHeight / 2), c.right, 6)) << "mask " << c.tintMask;
     }
 }
 

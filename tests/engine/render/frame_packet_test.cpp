@@ -171,9 +171,10 @@ TEST_F(FramePackets, InstancesShareABatchPerMeshAndTransparentOnesFollowInSortin
 }
 
 TEST_F(FramePackets, MeshesDrawWithTheirMaterialsTextureAndATintMaskKeepsABatchOfItsOwn) {
-    Engine().GetRenderResources()->SetImageSource([](std::string_view sprite) -> std::optional<engine::ImageData> {
-        return engine::ImageData{std::string(sprite), 1, 1, {255, 255, 255, 255}};
-    });
+    Engine().GetRenderResources()->SetImageSource(
+        [](std::string_view sprite) -> std::optional<engine::ImageData> {
+            return engine::ImageData{std::string(sprite), 1, 1, {255, 255, 255, 255}};
+        });
     WriteAsset("templates/crates.json", R"({"objects": [
         {"id": "crates", "name": "Crates"},
         {"name": "Painted", "parent": "#crates", "components": [{"type": "MeshRenderer", "mesh": "cube",
@@ -186,7 +187,8 @@ TEST_F(FramePackets, MeshesDrawWithTheirMaterialsTextureAndATintMaskKeepsABatchO
     Frames(1);
     std::vector<std::tuple<engine::TextureId, bool, uint32_t>> cubes;
     for (const engine::InstanceBatch& batch : Packet().batches) {
-        if (MeshName(batch.mesh) == "cube") cubes.emplace_back(batch.texture, batch.tintMask, batch.instanceCount);
+        if (MeshName(batch.mesh) != "cube") continue;
+        cubes.emplace_back(batch.texture, batch.tintMask, batch.instanceCount);
     }
     const engine::TextureId wood = 2;  // after the gate's sprite
     ASSERT_EQ(RenderDevice().TextureNames().at(wood - 1), "wood");
