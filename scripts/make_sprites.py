@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Writes the game's sprites to assets/sprites/ as RGBA PNG files.
 
-Each sprite is drawn here from rounded rectangles and circles, white where a material or an
-image colour tints it, so the files are ours and the same on every run. Run it again after
-changing a sprite and check in the files.
+Each sprite is drawn here from rounded rectangles, circles and stripes, white where a material
+or an image colour tints it, so the files are ours and the same on every run. The textures of
+tint-masked materials (wood, hazard) carry their own colours and mark with alpha where the
+material colour paints them. Run it again after changing a sprite and check in the files.
 """
 import math
 import struct
@@ -103,6 +104,52 @@ def icon(size):
     return pixel
 
 
+def wood(size):
+    """Planks of warm wood in a dark frame, with a pale painted band across the middle. A cube's
+    sides run the image's x upwards, so planks and band are columns here."""
+    def pixel(x, y):
+        v, u = x / size, y / size
+        edge = min(u, v, 1 - u, 1 - v)
+        if edge < 0.07:
+            return (0.42, 0.25, 0.12, 0)
+        if abs(v - 0.5) < 0.14:
+            grain = 0.96 + 0.04 * math.sin(u * 31 + 2 * math.sin(v * 9))
+            return (grain, grain, grain, 1)
+        seam = min(abs(v - 0.29), abs(v - 0.71)) < 0.012
+        grain = 0.88 + 0.12 * math.sin(v * 70 + 3 * math.sin(u * 7 + v * 5))
+        shade = 0.7 if seam else grain
+        return (0.80 * shade, 0.53 * shade, 0.29 * shade, 0)
+    return pixel
+
+
+def checker(cell):
+    """Black and white squares, as a finish line is painted."""
+    def pixel(x, y):
+        dark = (int(x // cell) + int(y // cell)) % 2 == 0
+        v = 0.08 if dark else 1.0
+        return (v, v, v, 1)
+    return pixel
+
+
+def track(size):
+    """A road surface a little darker than the material colour, with white side lines. A cube's
+    top runs the image's y across, so the lines are rows here."""
+    def pixel(x, y):
+        u = y / size
+        if 0.035 < u < 0.075 or 0.925 < u < 0.965:
+            return (1, 1, 1, 1)
+        return (0.9, 0.9, 0.9, 1)
+    return pixel
+
+
+def hazard(size):
+    """Diagonal stripes: the material colour on white, as a barrier is painted."""
+    def pixel(x, y):
+        painted = ((x + y) / (size / 2)) % 1 < 0.5
+        return (1, 1, 1, 1 if painted else 0)
+    return pixel
+
+
 def main():
     OUT.mkdir(parents=True, exist_ok=True)
     write_png(OUT / "gate_panel.png", 64, 64, panel(64, 64, 8, 5, 0.55))
@@ -113,6 +160,10 @@ def main():
     write_png(OUT / "icon.png", 64, 64, icon(64))
     write_png(OUT / "toggle.png", 256, 64, button3d(256, 64, 28, 7))
     write_png(OUT / "badge.png", 128, 128, badge(128, 10))
+    write_png(OUT / "wood.png", 64, 64, wood(64))
+    write_png(OUT / "checker.png", 16, 80, checker(8))
+    write_png(OUT / "track.png", 8, 64, track(64))
+    write_png(OUT / "hazard.png", 64, 64, hazard(64))
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <glm/gtc/matrix_transform.hpp>
 #include <stdexcept>
 
@@ -13,7 +14,8 @@ namespace backend {
 namespace {
 
 static_assert(sizeof(engine::PacketInstance) == 80, "instances upload as they stand: a matrix, then a colour");
-static_assert(sizeof(engine::ParticlePoint) == 32, "particles upload as they stand: centre, size, colour");
+static_assert(sizeof(engine::ParticlePoint) == 36,
+              "particles upload as they stand: centre, size, colour, wing phase");
 static_assert(sizeof(QuadVertex) == 52, "the quad layout below assumes packed floats");
 
 constexpr GLsizei kInstanceStride = sizeof(engine::PacketInstance);
@@ -27,7 +29,7 @@ engine::ParticleBody ToBody(const engine::PacketParticleBody& p) {
     body.age = p.age;
     body.emissionEnd = p.emissionEnd;
     body.settings = {p.looping, p.duration, p.emissionRate, p.burst, p.maxParticles, p.lifetime,
-                     p.radius,  p.speed,    p.jitter,       p.size,  p.color};
+                     p.radius,  p.speed,    p.jitter,       p.size,  p.color,      p.shape};
     return body;
 }
 
@@ -71,11 +73,16 @@ Gles3RenderDevice::Gles3RenderDevice(std::string fontBytes, const std::string& f
     : _font(std::move(fontBytes), fontName),
       _meshProgram("mesh", shaders::kMeshVertex, shaders::kMeshFragment),
       _pointProgram("particles", shaders::kPointVertex, shaders::kPointFragment),
+      _skyProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment),
       _quadProgram("text and UI", shaders::kQuadVertex, shaders::kQuadFragment),
       _quadBuilder(_font) {
     _meshUniforms = {_meshProgram.Uniform("uViewProjection"), _meshProgram.Uniform("uTexture"),
-                     _meshProgram.Uniform("uToLight"), _meshProgram.Uniform("uLightColor"),
-                     _meshProgram.Uniform("uAmbient")};
+                     _meshProgram.Uniform("uTintMask"),       _meshProgram.Uniform("uToLight"),
+                     _meshProgram.Uniform("uLightColor"),     _meshProgram.Uniform("uAmbient"),
+                     _meshProgram.Uniform("uEye"),            _meshProgram.Uniform("uHaze"),
+                     _meshProgram.Uniform("uHazeColor")};
+    _skyUniforms = {_skyProgram.Uniform("uHorizonY"), _skyProgram.Uniform("uHorizon"),
+                    _skyProgram.Uniform("uZenith")};
     _pointUniforms = {_pointProgram.Uniform("uView"), _pointProgram.Uniform("uProjection")};
     _quadUniforms = {_quadProgram.Uniform("uToClip"), _quadProgram.Uniform("uImage"), _quadProgram.Uniform("uFont")};
     _fontTexture = MakeFontTexture(_font);
@@ -98,7 +105,9 @@ Gles3RenderDevice::Gles3RenderDevice(std::string fontBytes, const std::string& f
     FloatAttribute(shaders::PointCenter, 3, point, offsetof(engine::ParticlePoint, position), 1);
     FloatAttribute(shaders::PointSize, 1, point, offsetof(engine::ParticlePoint, size), 1);
     FloatAttribute(shaders::PointColor, 4, point, offsetof(engine::ParticlePoint, color), 1);
+    FloatAttribute(shaders::PointWings, 1, point, offsetof(engine::ParticlePoint, wingPhase), 1);
 
+    glGenVertexArrays(1, &_skyArray);  // the sky's corners come from the vertex id
     glGenVertexArrays(1, &_quadArray);
     glBindVertexArray(_quadArray);
     _quads.Upload(nullptr, sizeof(QuadVertex));
@@ -118,6 +127,7 @@ Gles3RenderDevice::Gles3RenderDevice(std::string fontBytes, const std::string& f
 Gles3RenderDevice::~Gles3RenderDevice() {
     glDeleteVertexArrays(1, &_pointArray);
     glDeleteVertexArrays(1, &_quadArray);
+    glDeleteVertexArrays(1, &_skyArray);
     glDeleteBuffers(1, &_corners);
     glDeleteTextures(1, &_fontTexture);
 }
@@ -251,12 +261,14 @@ void Gles3RenderDevice::DrawCamera(const engine::FramePacket& packet, const engi
     }
     glDisable(GL_SCISSOR_TEST);
 
-    SetDepthTest(true);
     SetBlending(false);
-    _meshProgram.Use();
     const engine::Matrix4 viewProjection = camera.projection * camera.view;
+    if (camera.sky.a > 0.0f) DrawSky(camera, viewProjection);
+    SetDepthTest(true);
+    _meshProgram.Use();
     glUniformMatrix4fv(_meshUniforms.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
     SetLight(packet);
+    SetHaze(camera);
     bool particlesDrawn = false;
     for (const engine::InstanceBatch& batch : packet.batches) {
         if (batch.transparent && !particlesDrawn) {
@@ -272,9 +284,43 @@ void Gles3RenderDevice::DrawCamera(const engine::FramePacket& packet, const engi
     DrawWorldTexts(camera);
 }
 
+float Gles3RenderDevice::HorizonY(const engine::PacketCamera& camera, const engine::Matrix4& viewProjection) {
+    // The horizon is where level directions ahead of the camera meet the view, at infinity.
+    const engine::Vector3 forward = -engine::Vector3(glm::inverse(camera.view)[2]);
+    const engine::Vector3 level(forward.x, 0.0f, forward.z);
+    if (glm::dot(level, level) < 1e-8f) return forward.y < 0.0f ? 1.0f : -1.0f;
+    const engine::Vector4 clip = viewProjection * engine::Vector4(glm::normalize(level), 0.0f);
+    if (clip.w <= 0.0f) return forward.y < 0.0f ? 1.0f : -1.0f;
+    return clip.y / clip.w;
+}
+
+void Gles3RenderDevice::DrawSky(const engine::PacketCamera& camera, const engine::Matrix4& viewProjection) {
+    SetDepthTest(false);
+    glDepthMask(GL_FALSE);
+    _skyProgram.Use();
+    glUniform1f(_skyUniforms.horizonY, HorizonY(camera, viewProjection));
+    glUniform3f(_skyUniforms.horizon, camera.background.r, camera.background.g, camera.background.b);
+    glUniform3f(_skyUniforms.zenith, camera.sky.r, camera.sky.g, camera.sky.b);
+    glBindVertexArray(_skyArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++_stats.drawCalls;
+    glDepthMask(GL_TRUE);
+}
+
+void Gles3RenderDevice::SetHaze(const engine::PacketCamera& camera) {
+    const engine::Vector3 eye = glm::inverse(camera.view)[3];
+    glUniform3f(_meshUniforms.eye, eye.x, eye.y, eye.z);
+    // Without a sky nothing hazes: the range starts beyond any distance.
+    const bool sky = camera.sky.a > 0.0f;
+    const float far = sky ? camera.farClip : std::numeric_limits<float>::max();
+    glUniform2f(_meshUniforms.haze, far * 0.3f, far);
+    glUniform3f(_meshUniforms.hazeColor, camera.background.r, camera.background.g, camera.background.b);
+}
+
 void Gles3RenderDevice::DrawBatch(const engine::InstanceBatch& batch) {
     if (batch.instanceCount == 0) return;
     const GpuMesh& mesh = _meshes.Get(batch.mesh);
+    glUniform1i(_meshUniforms.tintMask, batch.tintMask ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _textures.Get(batch.texture));
     glBindVertexArray(mesh.vertexArray);

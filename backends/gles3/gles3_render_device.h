@@ -1,10 +1,11 @@
 #pragma once
 // The render device on OpenGL ES 3.0 (and so WebGL 2): draws a frame packet into the current
-// context's default framebuffer. Each camera clears its viewport and draws opaque batches,
-// the particles, transparent batches and the 3D labels, lit by the packet's first directional
-// light and its ambient; the canvases follow over every camera. Each instance batch is one
-// instanced draw call however many instances it holds. The window that made the context
-// presents the frame; ReadPixels reads it before that.
+// context's default framebuffer. Each camera clears its viewport (and paints its sky, if it has
+// one) and draws opaque batches, the particles, transparent batches and the 3D labels, lit by
+// the packet's first directional light and its ambient and hazed into the sky's horizon; the
+// canvases follow over every camera. Each instance batch is one instanced draw call however
+// many instances it holds. The window that made the context presents the frame; ReadPixels
+// reads it before that.
 
 #include <string>
 #include <vector>
@@ -52,6 +53,10 @@ private:
     void CheckBatches(const engine::FramePacket& packet) const;
     void Prepare(const engine::FramePacket& packet);
     void DrawCamera(const engine::FramePacket& packet, const engine::PacketCamera& camera);
+    // The horizon's height in the camera's clip space: above 1 when it lies over the view.
+    static float HorizonY(const engine::PacketCamera& camera, const engine::Matrix4& viewProjection);
+    void DrawSky(const engine::PacketCamera& camera, const engine::Matrix4& viewProjection);
+    void SetHaze(const engine::PacketCamera& camera);
     void DrawBatch(const engine::InstanceBatch& batch);
     void DrawParticles(const engine::PacketCamera& camera);
     // Blended text and image quads, with the font on its texture unit.
@@ -67,10 +72,14 @@ private:
     GLuint _fontTexture = 0;
     ShaderProgram _meshProgram;
     ShaderProgram _pointProgram;
+    ShaderProgram _skyProgram;
     ShaderProgram _quadProgram;
     struct {
-        GLint viewProjection, texture, toLight, lightColor, ambient;
+        GLint viewProjection, texture, tintMask, toLight, lightColor, ambient, eye, haze, hazeColor;
     } _meshUniforms{};
+    struct {
+        GLint horizonY, horizon, zenith;
+    } _skyUniforms{};
     struct {
         GLint view, projection;
     } _pointUniforms{};
@@ -83,6 +92,7 @@ private:
     GLuint _corners = 0;
     GLuint _pointArray = 0;
     GLuint _quadArray = 0;
+    GLuint _skyArray = 0;
 
     // Scratch kept between frames so a steady scene allocates nothing.
     std::vector<engine::ParticlePoint> _particlePoints;

@@ -5,10 +5,18 @@ namespace backend::shaders {
 
 // Attribute locations, as the sources below fix them.
 enum MeshAttribute : unsigned { MeshPosition = 0, MeshNormal = 1, MeshUv = 2, MeshModel = 3, MeshColor = 7 };
-enum PointAttribute : unsigned { PointCorner = 0, PointCenter = 1, PointSize = 2, PointColor = 3 };
+enum PointAttribute : unsigned {
+    PointCorner = 0,
+    PointCenter = 1,
+    PointSize = 2,
+    PointColor = 3,
+    PointWings = 4
+};
 enum QuadAttribute : unsigned { QuadPosition = 0, QuadUv = 2, QuadColor = 3, QuadLocal = 4, QuadParams = 5 };
 
-// Lit meshes, one instance per model matrix and colour.
+// Lit meshes, one instance per model matrix and colour. uTintMask: the texture's alpha marks
+// where the colour tints it, and the surface is opaque. uHaze: the distances where haze into
+// uHazeColor starts and is whole.
 inline constexpr const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -22,12 +30,15 @@ uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+out vec3 vWorld;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vNormal = transpose(inverse(mat3(model))) * aNormal;
     vUv = aUv;
     vColor = aColor;
-    gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
+    vec4 world = model * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    gl_Position = uViewProjection * world;
 }
 )";
 
@@ -36,31 +47,67 @@ precision highp float;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+in vec3 vWorld;
 uniform sampler2D uTexture;
+uniform bool uTintMask;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uEye;
+uniform vec2 uHaze;
+uniform vec3 uHazeColor;
 out vec4 outColor;
 void main() {
-    vec4 color = vColor * texture(uTexture, vUv);
+    vec4 texel = texture(uTexture, vUv);
+    vec4 color = uTintMask ? vec4(texel.rgb * mix(vec3(1.0), vColor.rgb, texel.a), 1.0) : vColor * texel;
     float lambert = max(dot(normalize(vNormal), uToLight), 0.0);
-    outColor = vec4(color.rgb * (uAmbient + uLightColor * lambert), color.a);
+    vec3 lit = color.rgb * (uAmbient + uLightColor * lambert);
+    float haze = clamp((distance(vWorld, uEye) - uHaze.x) / max(uHaze.y - uHaze.x, 1e-4), 0.0, 1.0);
+    outColor = vec4(mix(lit, uHazeColor, haze * haze), color.a);
 }
 )";
 
-// Particles as round camera-facing quads, one instance per particle.
+// The sky behind a camera's view: a full-screen triangle at the far plane, fading from the
+// horizon line (uHorizonY, in clip space) to the top of the view.
+inline constexpr const char* kSkyVertex = R"(#version 300 es
+out float vY;
+void main() {
+    vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vY = corner.y;
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 300 es
+precision highp float;
+in float vY;
+uniform float uHorizonY;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+out vec4 outColor;
+void main() {
+    float up = clamp((vY - uHorizonY) / max(1.0 - uHorizonY, 1e-4), 0.0, 1.0);
+    outColor = vec4(mix(uHorizon, uZenith, sqrt(up)), 1.0);
+}
+)";
+
+// Particles as camera-facing quads, one instance per particle: round specks, or midges (a dark
+// body in the particle's colour between two pale wings beating at the particle's phase).
 inline constexpr const char* kPointVertex = R"(#version 300 es
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec3 aCenter;
 layout(location = 2) in float aSize;
 layout(location = 3) in vec4 aColor;
+layout(location = 4) in float aWings;
 uniform mat4 uView;
 uniform mat4 uProjection;
 out vec2 vCorner;
 out vec4 vColor;
+out float vWings;
 void main() {
     vCorner = aCorner;
     vColor = aColor;
+    vWings = aWings;
     vec4 center = uView * vec4(aCenter, 1.0);
     gl_Position = uProjection * (center + vec4(aCorner * aSize * 0.5, 0.0, 0.0));
 }
@@ -70,11 +117,30 @@ inline constexpr const char* kPointFragment = R"(#version 300 es
 precision highp float;
 in vec2 vCorner;
 in vec4 vColor;
+in float vWings;
 out vec4 outColor;
+// 1 inside the shape whose distance-like value d is below 1, smoothed over a pixel.
+float Inside(float d) { return clamp((1.0 - d) / max(fwidth(d), 1e-4), 0.0, 1.0); }
 void main() {
-    float r = length(vCorner);
-    if (r > 1.0) discard;
-    outColor = vec4(vColor.rgb, vColor.a * clamp((1.0 - r) / max(fwidth(r), 1e-4), 0.0, 1.0));
+    if (vWings < 0.0) {
+        float r = length(vCorner);
+        if (r > 1.0) discard;
+        outColor = vec4(vColor.rgb, vColor.a * Inside(r));
+        return;
+    }
+    vec2 p = vCorner;
+    float body = min(length(vec2(p.x / 0.2, (p.y + 0.12) / 0.5)), length(p - vec2(0.0, 0.45)) / 0.18);
+    float bodyCover = Inside(body);
+    // The wings swing between 20 and 70 degrees above the side.
+    float angle = radians(20.0 + 50.0 * (0.5 + 0.5 * sin(vWings)));
+    vec2 side = vec2(abs(p.x), p.y - 0.12);
+    vec2 along = vec2(cos(angle), sin(angle));
+    vec2 w = vec2(dot(side, along), dot(side, vec2(-along.y, along.x)));
+    float wingCover = Inside(length(vec2((w.x - 0.5) / 0.48, w.y / 0.2))) * 0.6;
+    float alpha = bodyCover + wingCover * (1.0 - bodyCover);
+    if (alpha <= 0.0) discard;
+    vec3 wing = vec3(0.93, 0.97, 1.0);
+    outColor = vec4(mix(wing, vColor.rgb, bodyCover / alpha), alpha * vColor.a);
 }
 )";
 

@@ -32,6 +32,10 @@ struct PacketCamera {
     PixelRect viewport;
     Color background;
     bool clearColor = true;  // false: a camera drawn over the ones before it clears depth only
+    // Alpha 0: a flat clear. Else a sky from background at the horizon to this at the top of
+    // the view, and haze into background growing to the far plane.
+    Color sky{0, 0, 0, 0};
+    float farClip = 1000.0f;
 };
 
 struct PacketLight {
@@ -49,8 +53,8 @@ struct PacketInstance {
     Color color;  // the renderer's own material colour
 };
 
-// Instances that share a mesh, a texture and a blend state: one draw call each. Opaque batches
-// come first; transparent ones follow in sorting order, then in gather order.
+// Instances that share a mesh, a texture, its tint and a blend state: one draw call each.
+// Opaque batches come first; transparent ones follow in sorting order, then in gather order.
 struct InstanceBatch {
     MeshId mesh = 0;
     TextureId texture = NoTexture;
@@ -58,7 +62,11 @@ struct InstanceBatch {
     int32_t sortingOrder = 0;
     uint32_t firstInstance = 0;  // into FramePacket::instances
     uint32_t instanceCount = 0;
+    bool tintMask = false;  // the texture's alpha marks where the colour tints it; elsewhere its own
 };
+
+// What one particle looks like: a round speck, or a dark body between two beating wings.
+enum class ParticleShape { Dot, Midge };
 
 // A particle effect's state; the device samples its particles (engine/render's
 // SampleParticles gives the same points on the CPU).
@@ -78,6 +86,7 @@ struct PacketParticleBody {
     float jitter = 0.0f;
     float size = 0.1f;
     Color color{1, 1, 1, 1};
+    ParticleShape shape = ParticleShape::Dot;
 };
 
 enum class TextAlign { Left, Center, Right };

@@ -31,6 +31,7 @@ public:
             .Field("farClipPlane", &Camera::farClipPlane)
             .Field("viewport", &Camera::viewport)
             .Field("backgroundColor", &Camera::backgroundColor)
+            .Field("skyColor", &Camera::skyColor)
             .Field("depth", &Camera::depth);
     }
 
@@ -64,6 +65,10 @@ public:
     float farClipPlane = 1000.0f;
     Rect viewport{0, 0, 1, 1};  // fraction of the screen
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
+    // Transparent: the view clears to backgroundColor. Opaque: the sky fades from
+    // backgroundColor at the horizon to this at the top of the view, and the distance hazes
+    // into the horizon colour up to the far plane.
+    Color skyColor{0, 0, 0, 0};
     int32_t depth = 0;  // cameras draw in increasing depth
 
 private:

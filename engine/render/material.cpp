@@ -28,13 +28,19 @@ bool Material::HasFloat(std::string_view property) const {
 
 void Codec<Material>::Read(Material& out, const Json& value, ReadContext& context, const std::string& path) {
     if (!value.is_object())
-        codec_detail::Fail(context, path, "expected a material object {\"name\", \"color\", \"floats\"}");
+        codec_detail::Fail(context, path,
+                           "expected a material object {\"name\", \"color\", \"texture\", \"tintMask\", "
+                           "\"floats\"}");
     for (const auto& [key, item] : value.items()) {
         const std::string at = path + "/" + key;
         if (key == "name") {
             Codec<std::string>::Read(out._name, item, context, at);
         } else if (key == "color") {
             out._color = codec_detail::ReadColor(item, context, at);
+        } else if (key == "texture") {
+            Codec<std::string>::Read(out._texture, item, context, at);
+        } else if (key == "tintMask") {
+            Codec<bool>::Read(out._tintMask, item, context, at);
         } else if (key == "floats") {
             if (!item.is_object())
                 codec_detail::Fail(context, at, "expected an object of property names and numbers");
@@ -50,8 +56,11 @@ void Codec<Material>::Read(Material& out, const Json& value, ReadContext& contex
 Json Codec<Material>::Write(const Material& material) {
     Json floats = Json::object();
     for (const auto& [name, value] : material._floats) floats[name] = value;
-    return Json{
-        {"name", material._name}, {"color", Codec<Color>::Write(material._color)}, {"floats", floats}};
+    return Json{{"name", material._name},
+                {"color", Codec<Color>::Write(material._color)},
+                {"texture", material._texture},
+                {"tintMask", material._tintMask},
+                {"floats", floats}};
 }
 
 }  // namespace engine

@@ -80,6 +80,12 @@ ParticlePoint Point(const ParticleBody& body, uint32_t index, float lifeAge) {
     point.size = s.size;
     point.color = s.color;
     point.color.a *= 1.0f - std::clamp(lifeAge / s.lifetime, 0.0f, 1.0f);
+    if (s.shape == ParticleShape::Midge) {
+        // About nine beats a second: slow enough to see at 60 frames, each midge out of step.
+        constexpr float kTau = 6.2831853f;
+        const float offset = Unit(body.seed ^ 0x5bd1e995U, index, 0) * kTau;
+        point.wingPhase = std::fmod(body.age * 9.0f * kTau + offset, kTau);
+    }
     return point;
 }
 

@@ -6,17 +6,28 @@
 // Particles live in the effect's local space and follow its transform. Time is scaled game
 // time: with the time scale at 0 the particles freeze.
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <span>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/maths.h"
+#include "engine/platform/frame_packet.h"
+#include "engine/scene/codecs.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_store.h"
 #include "engine/scene/enabled_set.h"
 
 namespace engine {
+
+template <>
+struct EnumMembers<ParticleShape> {
+    static constexpr std::array values{std::pair{std::string_view("Dot"), ParticleShape::Dot},
+                                       std::pair{std::string_view("Midge"), ParticleShape::Midge}};
+};
 
 // How particles are born and live; what a data file sets.
 struct ParticleSettings {
@@ -31,6 +42,7 @@ struct ParticleSettings {
     float jitter = 0.0f;  // amplitude of the buzzing wobble
     float size = 0.1f;
     Color color{1, 1, 1, 1};
+    ParticleShape shape = ParticleShape::Dot;
 
     template <class B>
     static void Describe(B& type) {
@@ -44,7 +56,8 @@ struct ParticleSettings {
             .Field("speed", &ParticleSettings::speed)
             .Field("jitter", &ParticleSettings::jitter)
             .Field("size", &ParticleSettings::size)
-            .Field("color", &ParticleSettings::color);
+            .Field("color", &ParticleSettings::color)
+            .Field("shape", &ParticleSettings::shape);
     }
 };
 
@@ -61,6 +74,7 @@ struct ParticlePoint {
     Vector3 position{0.0f};  // world
     float size = 0.0f;
     Color color;
+    float wingPhase = -1.0f;  // radians of the wing beat; negative: a round speck
 };
 
 // The particles alive in the body at its age, appended to `out`.

@@ -24,20 +24,21 @@ bool DrawsBefore(const auto& a, const auto& b) {
     } else {
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.texture != b.texture) return a.texture < b.texture;
+        if (a.tintMask != b.tintMask) return b.tintMask;
     }
     return a.instance < b.instance;
 }
 
-bool SameBatch(const InstanceBatch& batch, MeshId mesh, TextureId texture, bool transparent, int32_t sortingOrder) {
-    return batch.mesh == mesh && batch.texture == texture && batch.transparent == transparent &&
-           batch.sortingOrder == sortingOrder;
+bool SameBatch(const InstanceBatch& batch, const auto& draw) {
+    return batch.mesh == draw.mesh && batch.texture == draw.texture && batch.tintMask == draw.tintMask &&
+           batch.transparent == draw.transparent && batch.sortingOrder == draw.sortingOrder;
 }
 
 PacketParticleBody ToPacket(const ParticleBody& body) {
     const ParticleSettings& s = body.settings;
     return {body.localToWorld, body.seed, body.age,      body.emissionEnd, s.looping, s.duration,
             s.emissionRate,    s.burst,   s.maxParticles, s.lifetime,      s.radius,  s.speed,
-            s.jitter,          s.size,    s.color};
+            s.jitter,          s.size,    s.color,        s.shape};
 }
 
 }  // namespace
@@ -65,7 +66,7 @@ void SceneGather::GatherCameras(World& world, FramePacket& packet) {
         const Rect pixels = camera->PixelRect();
         packet.cameras.push_back({camera->ViewMatrix(), camera->ProjectionMatrix(),
                                   {pixels.x, pixels.y, pixels.width, pixels.height}, camera->backgroundColor,
-                                  packet.cameras.empty()});
+                                  packet.cameras.empty(), camera->skyColor, camera->farClipPlane});
     }
 }
 
@@ -83,9 +84,12 @@ void SceneGather::GatherRenderers(World& world, RenderResources& resources, Fram
     for (const Renderer* renderer : EnabledSet<Renderer>::Of(world).Items()) {
         const SceneObject& object = renderer->GetObject();
         Matrix4 localToWorld = renderer->GetTransform().LocalToWorld();
+        const Material& material = renderer->GetMaterial();
         Draw draw;
         if (renderer->Kind() == RendererKind::Mesh) {
             draw.mesh = resources.Mesh(static_cast<const MeshRenderer&>(*renderer).mesh, object);
+            draw.texture = resources.Texture(material.Texture(), object);
+            draw.tintMask = material.TintMask() && draw.texture != NoTexture;
         } else {
             const auto& sprite = static_cast<const SpriteRenderer&>(*renderer);
             draw.mesh = resources.Mesh("quad", object);
@@ -93,7 +97,7 @@ void SceneGather::GatherRenderers(World& world, RenderResources& resources, Fram
             localToWorld = glm::scale(localToWorld, Vector3(sprite.size, 1.0f));
         }
         if (draw.mesh == 0) continue;
-        const Color color = renderer->GetMaterial().GetColor();
+        const Color color = material.GetColor();
         draw.transparent = color.a < 1.0f;
         draw.sortingOrder = draw.transparent ? renderer->sortingOrder : 0;
         draw.instance = static_cast<uint32_t>(_instances.size());
@@ -106,9 +110,9 @@ void SceneGather::GatherRenderers(World& world, RenderResources& resources, Fram
     for (const Draw& draw : _draws) {
         const auto at = static_cast<uint32_t>(packet.instances.size());
         packet.instances.push_back(_instances[draw.instance]);
-        if (packet.batches.empty() ||
-            !SameBatch(packet.batches.back(), draw.mesh, draw.texture, draw.transparent, draw.sortingOrder)) {
-            packet.batches.push_back({draw.mesh, draw.texture, draw.transparent, draw.sortingOrder, at, 0});
+        if (packet.batches.empty() || !SameBatch(packet.batches.back(), draw)) {
+            packet.batches.push_back(
+                {draw.mesh, draw.texture, draw.transparent, draw.sortingOrder, at, 0, draw.tintMask});
         }
         ++packet.batches.back().instanceCount;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Gathers a world's 3D view into a frame packet: its enabled cameras in increasing depth, its
 // lights, one instance per visible renderer (mesh renderers with their mesh, sprite renderers
-// as a quad of their size with their sprite) grouped into batches by mesh, texture and blend,
+// as a quad of their size with their sprite) grouped into batches by mesh, texture, tint and blend,
 // and its particle bodies. Each instance carries its renderer's own material colour; a colour
 // with alpha below 1 draws transparent. Gathering again reuses the scratch lists.
 
@@ -25,6 +25,7 @@ private:
     struct Draw {
         MeshId mesh = 0;
         TextureId texture = NoTexture;
+        bool tintMask = false;
         bool transparent = false;
         int32_t sortingOrder = 0;
         uint32_t instance = 0;  // into _instances, in gather order

@@ -65,6 +65,9 @@ protected:
         const engine::ImageData& frame = host.LastFrame();
         return {(clip.x + 1) * 0.5f * float(frame.width), (1 - (clip.y + 1) * 0.5f) * float(frame.height)};
     }
+    static int Distance(Rgba a, Rgba b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    }
     static Rgba Rgb(engine::Color c) {
         return {static_cast<int>(c.r * 255), static_cast<int>(c.g * 255), static_cast<int>(c.b * 255), 255};
     }
@@ -75,8 +78,12 @@ TEST_F(RenderMoments, TheStartScreenShowsItsTapPromptAndTheLevelNumber) {
     Frames(30);
     EXPECT_GT(CountAround(CentreOf("TapToStartText"), 200, 30, White), 800) << "TAP TO START";
     EXPECT_GT(CountAround(CentreOf("LevelText"), 40, 40, White), 80) << "the level number";
-    EXPECT_GT(Near({20, 200}, 10, Rgb(runtime->GetWorld().Find("MainCamera")->GetComponent<engine::Camera>()->backgroundColor), 6), 300)
-        << "the sky";
+    const engine::Camera& camera = *runtime->GetWorld().Find("MainCamera")->GetComponent<engine::Camera>();
+    const Rgba overhead = At(270, 3);
+    EXPECT_LT(Distance(overhead, Rgb(camera.skyColor)), Distance(overhead, Rgb(camera.backgroundColor)))
+        << "the top of the screen looks up into the sky";
+    const Rgba water = At(10, 300);
+    EXPECT_GT(water.b, water.r + 60) << "water beside the track";
     // The toggles lie under the prompt, off the track ahead, in the colour of their state.
     const float promptY = CentreOf("TapToStartText").y;
     for (const char* toggle : {"ModeSwitch", "SoundToggle", "MusicToggle", "VibrationToggle"}) {
@@ -120,6 +127,10 @@ TEST_F(RenderMoments, PlayShowsTheSwarmAGateInItsColourWithItsLabelAndABlockWith
     const engine::Vector2 blockAt = ScreenOf(intact->Position());
     const Rgba block = At(static_cast<int>(blockAt.x), static_cast<int>(blockAt.y));
     EXPECT_EQ(block.r > block.b, band.r > band.b) << "the block in its colour band";
+    const engine::Vector2 plankAt = ScreenOf(intact->Position() + engine::Vector3(0, 0.13f, -0.15f));
+    const Rgba plank = At(static_cast<int>(plankAt.x), static_cast<int>(plankAt.y));
+    EXPECT_TRUE(plank.r > plank.g && plank.g > plank.b && plank.r > plank.b + 40)
+        << "brown wood above the band: " << plank.r << "," << plank.g << "," << plank.b;
     EXPECT_GT(CountAround(ScreenOf(wood->Position() + engine::Vector3(0, 0.55f, 0)), 30, 20, White), 30) << "its number";
 }
 

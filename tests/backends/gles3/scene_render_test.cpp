@@ -101,6 +101,86 @@ TEST_F(RenderTest, ParticleBodiesDrawTheirSampledPoints) {
     EXPECT_EQ(Count(0, 0, 100, 100, [](Rgba c) { return c.r < 250; }), 0);
 }
 
+TEST_F(RenderTest, MidgesShowADarkBodyBetweenPaleWingsThatBeat) {
+    packet.cameras[0].background = {0, 0, 0, 1};
+    engine::PacketParticleBody body;
+    body.burst = 1;
+    body.emissionRate = 0;
+    body.radius = 0;
+    body.size = 2;  // about 330 pixels across
+    body.lifetime = 100;
+    body.color = {1, 0, 0, 1};
+    body.shape = engine::ParticleShape::Midge;
+    const int cx = kWidth / 2;
+    const int cy = kHeight / 2;
+    const auto pale = [](Rgba c) { return c.r > 90 && c.g > 90 && c.b > 90; };
+    std::vector<int> wingPixels;
+    for (float age : {0.1f, 0.125f}) {
+        body.age = age;
+        packet.particles = {body};
+        Draw();
+        EXPECT_EQ(device.Stats().drawCalls, 1);
+        EXPECT_TRUE(Near(At(cx, cy - 20), {255, 0, 0})) << "the body";
+        EXPECT_TRUE(pale(At(cx + 35, cy + 55)) && pale(At(cx - 35, cy + 55)))
+            << "a wing on each side at " << age;
+        EXPECT_LT(At(cx + 60, cy + 55).r, 200) << "the wings let the background through";
+        EXPECT_TRUE(Near(At(cx + 150, cy - 150), {0, 0, 0})) << "nothing in the quad's corner";
+        wingPixels.push_back(Count(cx, cy, cx + 166, cy + 166, pale));
+    }
+    EXPECT_NE(wingPixels[0], wingPixels[1]) << "the wings moved";
+}
+
+TEST_F(RenderTest, ATintMaskPaintsTheColourOnlyWhereTheTextureSaysSo) {
+    // Left half: the texture's own brown; right half: white marked for paint.
+    engine::ImageData image{
+        "wood", 4, 1, {200, 100, 50, 0, 200, 100, 50, 0, 255, 255, 255, 255, 255, 255, 255, 255}};
+    const engine::TextureId texture = device.CreateTexture(image);
+    engine::MeshData square = Square();
+    square.uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const engine::MeshId mesh = device.CreateMesh(square);
+    struct Case {
+        bool tintMask;
+        Rgba left, right;
+    };
+    const Case cases[] = {{true, {200, 100, 50}, {0, 255, 255}}, {false, {0, 100, 50}, {0, 255, 255}}};
+    for (const Case& c : cases) {
+        packet.instances.clear();
+        packet.batches.clear();
+        AddBatch(mesh, {0, 1, 1, 1}, 1, [](uint32_t) { return Place({0, 0, 0}, 2.0f); });
+        packet.batches[0].texture = texture;
+        packet.batches[0].tintMask = c.tintMask;
+        Draw();
+        // The square spans about 186 pixels either side of the centre; its world -x is screen left.
+        EXPECT_TRUE(Near(At(kWidth / 2 - 150, kHeight / 2), c.left, 6)) << "mask " << c.tintMask;
+        EXPECT_TRUE(Near(At(kWidth / 2 + 150, kHeight / 2), c.right, 6)) << "mask " << c.tintMask;
+    }
+}
+
+TEST_F(RenderTest, ASkyFadesUpFromTheHorizonAndTheDistanceHazesIntoIt) {
+    engine::PacketCamera& camera = packet.cameras[0];
+    camera.background = {1, 1, 1, 1};
+    camera.sky = {0, 0, 1, 1};
+    camera.farClip = 100;
+    const engine::MeshId square = device.CreateMesh(Square());
+    std::vector<Rgba> seen;
+    for (float z : {0.0f, 85.0f}) {
+        packet.instances.clear();
+        packet.batches.clear();
+        // Below the horizon, as large on screen at either distance.
+        const float scale = (z + 5) / 5;
+        AddBatch(square, {1, 0, 0, 1}, 1, [&](uint32_t) { return Place({0, -1.2f * scale, z}, scale); });
+        Draw();
+        seen.push_back(At(kWidth / 2, kHeight / 2 - 200));
+    }
+    // The camera looks level: the horizon runs across the middle.
+    EXPECT_TRUE(Near(At(10, kHeight - 1), {0, 0, 255}, 8)) << "overhead";
+    EXPECT_TRUE(Near(At(10, kHeight / 2 + 2), {255, 255, 255}, 40)) << "at the horizon";
+    const Rgba between = At(10, kHeight * 3 / 4);
+    EXPECT_TRUE(between.r > 20 && between.r < 235 && between.b > 240) << between.r;
+    EXPECT_TRUE(Near(seen[0], {255, 0, 0})) << "near: its own colour";
+    EXPECT_GT(seen[1].g, 150) << "far: mostly haze";
+}
+
 TEST_F(RenderTest, WorldTextIsInkedAroundItsPlaceFacingTheCamera) {
     engine::PacketWorldText label;
     label.localToWorld = Place({0, 1, 0});

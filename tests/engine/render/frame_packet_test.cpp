@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "engine/render/particle_effect.h"
 #include "engine/render/renderers.h"
@@ -166,6 +168,33 @@ TEST_F(FramePackets, InstancesShareABatchPerMeshAndTransparentOnesFollowInSortin
     const uint32_t ordered = packet.batches[3].firstInstance;
     EXPECT_EQ(packet.instances[ordered].color, (engine::Color{1, 0, 0, 0.5f})) << "then in the order gathered";
     EXPECT_EQ(packet.instances[ordered + 1].color, (engine::Color{0, 0, 1, 0.5f}));
+}
+
+TEST_F(FramePackets, MeshesDrawWithTheirMaterialsTextureAndATintMaskKeepsABatchOfItsOwn) {
+    Engine().GetRenderResources()->SetImageSource(
+        [](std::string_view sprite) -> std::optional<engine::ImageData> {
+            return engine::ImageData{std::string(sprite), 1, 1, {255, 255, 255, 255}};
+        });
+    WriteAsset("templates/crates.json", R"({"objects": [
+        {"id": "crates", "name": "Crates"},
+        {"name": "Painted", "parent": "#crates", "components": [{"type": "MeshRenderer", "mesh": "cube",
+         "material": {"name": "Wood", "texture": "wood", "tintMask": true}}]},
+        {"name": "Plain", "parent": "#crates", "components": [{"type": "MeshRenderer", "mesh": "cube",
+         "material": {"name": "Wood", "texture": "wood"}}]},
+        {"name": "Bare", "parent": "#crates", "components": [{"type": "MeshRenderer", "mesh": "cube",
+         "material": {"name": "Wood", "tintMask": true}}]}]})");
+    World().Instantiate(Engine().GetAssets().Template("templates/crates"));
+    Frames(1);
+    std::vector<std::tuple<engine::TextureId, bool, uint32_t>> cubes;
+    for (const engine::InstanceBatch& batch : Packet().batches) {
+        if (MeshName(batch.mesh) != "cube") continue;
+        cubes.emplace_back(batch.texture, batch.tintMask, batch.instanceCount);
+    }
+    const engine::TextureId wood = 2;  // after the gate's sprite
+    ASSERT_EQ(RenderDevice().TextureNames().at(wood - 1), "wood");
+    // The scene's block and the bare crate share the plain batch: a mask needs a texture.
+    EXPECT_EQ(cubes, (std::vector<std::tuple<engine::TextureId, bool, uint32_t>>{
+                         {engine::NoTexture, false, 2}, {wood, false, 1}, {wood, true, 1}}));
 }
 
 TEST_F(FramePackets, NamesResolveOnceAndAnUnknownOneIsReportedOnce) {

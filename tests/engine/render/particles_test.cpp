@@ -113,5 +113,30 @@ TEST_F(Particles, CopiesBuzzDifferentlyUnlessSeeded) {
     EXPECT_NE(first[0].position, second[0].position);
 }
 
+TEST_F(Particles, MidgesBeatTheirWingsOutOfStepAndSpecksHaveNone) {
+    auto& effect = Effect();
+    effect.settings.lifetime = 10;  // the same particles from frame to frame
+    effect.Play();
+    Seconds(0.3f);
+    std::vector<engine::ParticlePoint> specks;
+    engine::SampleParticles(effect.Body(), specks);
+    ASSERT_FALSE(specks.empty());
+    for (const auto& point : specks) EXPECT_LT(point.wingPhase, 0.0f);
+
+    effect.settings.shape = engine::ParticleShape::Midge;
+    std::vector<engine::ParticlePoint> now;
+    engine::SampleParticles(effect.Body(), now);
+    Frames(1);
+    std::vector<engine::ParticlePoint> next;
+    engine::SampleParticles(effect.Body(), next);
+    ASSERT_GT(now.size(), 2u);
+    for (const auto& point : now) {
+        EXPECT_GE(point.wingPhase, 0.0f);
+        EXPECT_LT(point.wingPhase, 6.2832f);
+    }
+    EXPECT_NE(now[0].wingPhase, now[1].wingPhase) << "out of step";
+    EXPECT_NE(now[0].wingPhase, next[0].wingPhase) << "beating";
+}
+
 }  // namespace
 }  // namespace render_tests
