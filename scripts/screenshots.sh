@@ -1,0 +1,22 @@
+#!/bin/bash
+# Renders the four moments of a level into docs/ with the program itself, offscreen:
+# the start screen, a moment of play, the win screen and the lose screen.
+# usage: scripts/screenshots.sh [BUILD_DIR]   (default build/release)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+midges="$root/${1:-build/release}/app/midges"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+shot() { "$midges" --headless --seed 1 --screenshot "$root/docs/screenshot_$1.png" "${@:2}" >/dev/null 2>&1; }
+
+shot start --frames 30 --data-dir "$work/start"
+shot play --autoplay --frames 580 --data-dir "$work/play"
+# A tap that starts level 1 and no steering: the swarm runs through the middle and wins.
+printf '10 press 270 300\n12 release 270 300\n' >"$work/tap.txt"
+shot win --input "$work/tap.txt" --frames 1460 --data-dir "$work/win"
+# Level 3, reached by two won attempts; the finger drags the swarm to the right edge, into
+# the blocks' biggest numbers.
+"$midges" --headless --autoplay --attempts 2 --seed 1 --data-dir "$work/lose" >/dev/null 2>&1
+{ echo '10 press 270 300'; for i in $(seq 1 30); do echo "$((10 + i)) move $((270 + 9 * i)) 300"; done; } >"$work/drag.txt"
+shot lose --input "$work/drag.txt" --frames 950 --data-dir "$work/lose"
+echo "wrote docs/screenshot_{start,play,win,lose}.png"
