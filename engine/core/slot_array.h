@@ -61,6 +61,11 @@ public:
 
     std::size_t Size() const { return _size; }
 
+    // The slot an item lives in, and the item in a used slot: a slot number stays the item's
+    // for its whole life.
+    static std::size_t IndexOf(T* item) { return SlotOf(item).index; }
+    T& At(std::size_t index) { return *_chunks[index / ChunkSize].slots[index % ChunkSize].Get(); }
+
     void Clear() {
         ForEach([this](T& item) { Erase(&item); });
     }

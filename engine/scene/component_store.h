@@ -2,7 +2,10 @@
 // Contiguous storage of the components of one concrete type, so that frame call-ins run
 // over one type at a time from adjacent memory instead of through a scattered list.
 
+#include <bit>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/escaped.h"
 #include "engine/core/slot_array.h"
@@ -26,6 +29,42 @@ public:
     bool hasUpdate = false;
     bool hasLateUpdate = false;
     bool hasFixedUpdate = false;
+
+    // The frame call-ins reach a component that is started, enabled, active and receives
+    // updates; to be called whenever one of those changes.
+    void RefreshTicking(const Component& component) {
+        SetTicking(component, component._enabledState && component._started && component._receivesUpdates);
+    }
+
+protected:
+    // One bit per slot, so that a frame walks only the components that tick and one joins or
+    // leaves in constant time.
+    void SetTicking(const Component& component, bool ticking) {
+        uint64_t& word = _ticking[component._slot / 64];
+        const uint64_t bit = uint64_t{1} << (component._slot % 64);
+        word = ticking ? word | bit : word & ~bit;
+    }
+    void TakeSlot(Component& component, std::size_t slot) {
+        component._slot = static_cast<uint32_t>(slot);
+        if (slot / 64 >= _ticking.size()) _ticking.resize(slot / 64 + 1);
+    }
+
+    // The ticking slots in order. What a call changes counts at once: a component that leaves
+    // before its turn is skipped, one that joins after the slot being run still runs this frame.
+    template <class F>
+    void ForEachTicking(F&& call) {
+        for (std::size_t w = 0; w < _ticking.size(); ++w) {
+            uint64_t bits = _ticking[w];
+            while (bits != 0) {
+                const int bit = std::countr_zero(bits);
+                call(w * 64 + static_cast<std::size_t>(bit));
+                bits = _ticking[w] & (~uint64_t{0} << bit << 1);
+            }
+        }
+    }
+
+private:
+    std::vector<uint64_t> _ticking;
 };
 
 template <class T>
@@ -37,27 +76,37 @@ public:
         hasFixedUpdate = CallIns::HasFixedUpdate<T>;
     }
 
-    Component& Create() override { return *_items.Emplace(); }
-    void Erase(Component& component) override { _items.Erase(static_cast<T*>(&component)); }
+    Component& Create() override {
+        T* item = _items.Emplace();
+        TakeSlot(*item, decltype(_items)::IndexOf(item));
+        return *item;
+    }
+    void Erase(Component& component) override {
+        SetTicking(component, false);
+        _items.Erase(static_cast<T*>(&component));
+    }
 
     void RunUpdate() override {
         if constexpr (CallIns::HasUpdate<T>) {
-            _items.ForEach([](T& c) {
-                if (static_cast<const Component&>(c)._ticking) CallGuarded("Update", c, [&] { CallIns::Update(c); });
+            ForEachTicking([this](std::size_t slot) {
+                T& c = _items.At(slot);
+                CallGuarded("Update", c, [&] { CallIns::Update(c); });
             });
         }
     }
     void RunLateUpdate() override {
         if constexpr (CallIns::HasLateUpdate<T>) {
-            _items.ForEach([](T& c) {
-                if (static_cast<const Component&>(c)._ticking) CallGuarded("LateUpdate", c, [&] { CallIns::LateUpdate(c); });
+            ForEachTicking([this](std::size_t slot) {
+                T& c = _items.At(slot);
+                CallGuarded("LateUpdate", c, [&] { CallIns::LateUpdate(c); });
             });
         }
     }
     void RunFixedUpdate() override {
         if constexpr (CallIns::HasFixedUpdate<T>) {
-            _items.ForEach([](T& c) {
-                if (static_cast<const Component&>(c)._ticking) CallGuarded("FixedUpdate", c, [&] { CallIns::FixedUpdate(c); });
+            ForEachTicking([this](std::size_t slot) {
+                T& c = _items.At(slot);
+                CallGuarded("FixedUpdate", c, [&] { CallIns::FixedUpdate(c); });
             });
         }
     }

@@ -252,6 +252,7 @@ void AudioStream::ApplyPause() {
     _pause = _settings.Pause() || (master != nullptr && master->Pause()) ||
              (_group != nullptr && !HasFlag(_overrideGroupFlags, OverrideAudioSettingsFlag::Pause) &&
               _group->Settings().Pause());
+    SetReceivesUpdates(!_pause);
     if (_pause) {
         _source->Pause();
     } else {

@@ -124,7 +124,8 @@ public:
     void SetGroup(IAudioGroup* group);
     void Reset();
 
-    // One flag test and one query of the source.
+    // One flag test and one query of the source. A paused stream cannot complete, so it leaves
+    // the frame's updates until it resumes.
     void Update() {
         if (!_pause && !_source->IsPlaying()) InvokeComplete();
     }
