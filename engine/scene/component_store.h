@@ -37,31 +37,21 @@ public:
     }
 
 protected:
+    static constexpr std::size_t kSlotsPerWord = 64;
+
     // One bit per slot, so that a frame walks only the components that tick and one joins or
     // leaves in constant time.
     void SetTicking(const Component& component, bool ticking) {
-        uint64_t& word = _ticking[component._slot / 64];
-        const uint64_t bit = uint64_t{1} << (component._slot % 64);
+        uint64_t& word = _ticking[component._slot / kSlotsPerWord];
+        const uint64_t bit = uint64_t{1} << (component._slot % kSlotsPerWord);
         word = ticking ? word | bit : word & ~bit;
     }
     void TakeSlot(Component& component, std::size_t slot) {
         component._slot = static_cast<uint32_t>(slot);
-        if (slot / 64 >= _ticking.size()) _ticking.resize(slot / 64 + 1);
+        if (slot / kSlotsPerWord >= _ticking.size()) _ticking.resize(slot / kSlotsPerWord + 1);
     }
-
-    // The ticking slots in order. What a call changes counts at once: a component that leaves
-    // before its turn is skipped, one that joins after the slot being run still runs this frame.
-    template <class F>
-    void ForEachTicking(F&& call) {
-        for (std::size_t w = 0; w < _ticking.size(); ++w) {
-            uint64_t bits = _ticking[w];
-            while (bits != 0) {
-                const int bit = std::countr_zero(bits);
-                call(w * 64 + static_cast<std::size_t>(bit));
-                bits = _ticking[w] & (~uint64_t{0} << bit << 1);
-            }
-        }
-    }
+    std::size_t TickingWords() const { return _ticking.size(); }
+    uint64_t TickingWord(std::size_t word) const { return _ticking[word]; }
 
 private:
     std::vector<uint64_t> _ticking;
@@ -78,7 +68,7 @@ public:
 
     Component& Create() override {
         T* item = _items.Emplace();
-        TakeSlot(*item, decltype(_items)::IndexOf(item));
+        TakeSlot(*item, SlotArray<T, kChunk>::IndexOf(item));
         return *item;
     }
     void Erase(Component& component) override {
@@ -88,26 +78,17 @@ public:
 
     void RunUpdate() override {
         if constexpr (CallIns::HasUpdate<T>) {
-            ForEachTicking([this](std::size_t slot) {
-                T& c = _items.At(slot);
-                CallGuarded("Update", c, [&] { CallIns::Update(c); });
-            });
+            ForEachTicking([](T& c) { CallGuarded("Update", c, [&] { CallIns::Update(c); }); });
         }
     }
     void RunLateUpdate() override {
         if constexpr (CallIns::HasLateUpdate<T>) {
-            ForEachTicking([this](std::size_t slot) {
-                T& c = _items.At(slot);
-                CallGuarded("LateUpdate", c, [&] { CallIns::LateUpdate(c); });
-            });
+            ForEachTicking([](T& c) { CallGuarded("LateUpdate", c, [&] { CallIns::LateUpdate(c); }); });
         }
     }
     void RunFixedUpdate() override {
         if constexpr (CallIns::HasFixedUpdate<T>) {
-            ForEachTicking([this](std::size_t slot) {
-                T& c = _items.At(slot);
-                CallGuarded("FixedUpdate", c, [&] { CallIns::FixedUpdate(c); });
-            });
+            ForEachTicking([](T& c) { CallGuarded("FixedUpdate", c, [&] { CallIns::FixedUpdate(c); }); });
         }
     }
     void Visit(void (*visit)(Component&, void*), void* state) override {
@@ -116,7 +97,33 @@ public:
     std::size_t Size() const override { return _items.Size(); }
 
 private:
-    SlotArray<T, 256> _items;
+    static constexpr std::size_t kChunk = 256;
+    static_assert(kChunk % kSlotsPerWord == 0, "a word of ticking bits lies in one chunk");
+
+    // The ticking components in slot order. What a call changes counts at once: a component
+    // that leaves before its turn is skipped, one that joins after the slot being run still runs
+    // this frame.
+    template <class F>
+    void ForEachTicking(F&& call) {
+        for (std::size_t w = 0; w < TickingWords(); ++w) {
+            uint64_t seen = TickingWord(w);
+            if (seen == 0) continue;
+            const auto run = _items.RunFrom(w * kSlotsPerWord);
+            uint64_t bits = seen;
+            while (bits != 0) {
+                const int bit = std::countr_zero(bits);
+                call(run[static_cast<std::size_t>(bit)]);
+                bits &= bits - 1;
+                // Rarely taken: the next slot does not wait on reading the word again.
+                if (const uint64_t now = TickingWord(w); now != seen) {
+                    seen = now;
+                    bits = now & (~uint64_t{0} << bit << 1);
+                }
+            }
+        }
+    }
+
+    SlotArray<T, kChunk> _items;
 };
 
 template <class T>
