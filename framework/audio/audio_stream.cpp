@@ -276,7 +276,10 @@ void AudioStream::OnPause(bool) {
 }
 
 void AudioStream::InvokeComplete() {
-    if (_onComplete.empty()) return;
+    if (_onComplete.empty()) {
+        RefreshUpdates();  // a stream made on a source may come here before any reset
+        return;
+    }
     auto running = s_running.Borrow();
     running->swap(_onComplete);
     // A callback may destroy the stream; one that plays it again leaves it callbacks to run.
