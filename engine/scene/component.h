@@ -37,7 +37,6 @@ public:
     // FixedUpdate) and rejoins when it has; both are cheap. The choice holds through disabling
     // and enabling: the call-ins reach a component that is started, enabled, active and asks.
     void SetReceivesUpdates(bool receives);
-    bool ReceivesUpdates() const { return _receivesUpdates; }
 
     template <class T>
     T* GetComponent() const;
