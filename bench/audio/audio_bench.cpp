@@ -43,8 +43,6 @@ public:
         world.CreateObject("AudioGroupManager").AddComponent<tarnel::AudioGroupManager>();
         world.CreateObject("AudioSettingsManager").AddComponent<tarnel::AudioSettingsManager>();
         world.CreateObject("AudioStreamManager").AddComponent<tarnel::AudioStreamManager>();
-        // The template stream ticks too and is no part of the ten.
-        world.Find("AudioStream_Prefab")->SetActive(false);
         music = _runtime->GetAudio().Clip("sounds/music");
     }
     engine::Runtime& Runtime() { return *_runtime; }

@@ -61,6 +61,23 @@ public:
 
     std::size_t Size() const { return _size; }
 
+    // The slot an item lives in: a slot number stays the item's for its whole life.
+    static std::size_t IndexOf(T* item) { return SlotOf(item).index; }
+
+    // The slots from `first` to the end of its chunk, for walks that pick items by slot number.
+    // It stays valid while the array grows.
+    class Run {
+    public:
+        // The item in used slot first + i.
+        T& operator[](std::size_t i) const { return *_slots[i].Get(); }
+
+    private:
+        friend class SlotArray;
+        explicit Run(typename SlotArray::Slot* slots) : _slots(slots) {}
+        typename SlotArray::Slot* _slots;
+    };
+    Run RunFrom(std::size_t first) { return Run(&_chunks[first / ChunkSize].slots[first % ChunkSize]); }
+
     void Clear() {
         ForEach([this](T& item) { Erase(&item); });
     }

@@ -3,6 +3,7 @@
 // defines (component_type.h) in the frame order of the runtime; see world.h for the
 // lifecycle rules.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,11 @@ public:
     // Enabled, and its object active in the hierarchy.
     bool IsActiveAndEnabled() const { return _enabledState; }
 
+    // A component with nothing to do for a while leaves the frame call-ins (Update, LateUpdate,
+    // FixedUpdate) and rejoins when it has; both are cheap. The choice holds through disabling
+    // and enabling: the call-ins reach a component that is started, enabled, active and asks.
+    void SetReceivesUpdates(bool receives);
+
     template <class T>
     T* GetComponent() const;
 
@@ -47,18 +53,20 @@ public:
 
 private:
     friend class World;
+    friend class ComponentStoreBase;
     template <class T>
     friend class ComponentStore;
 
     SceneObject* _object = nullptr;
     const ComponentType* _type = nullptr;
     ComponentStoreBase* _store = nullptr;  // of its World: copies and releases need no lookup
+    uint32_t _slot = 0;                    // in its store
     bool _enabled = true;
     bool _awake = false;
     bool _enabledState = false;  // OnEnable ran and no OnDisable since
     bool _started = false;
     bool _startQueued = false;
-    bool _ticking = false;  // receives Update, LateUpdate and FixedUpdate
+    bool _receivesUpdates = true;
     bool _destroyQueued = false;
     bool _startedRoutines = false;
 };

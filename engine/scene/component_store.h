@@ -2,7 +2,10 @@
 // Contiguous storage of the components of one concrete type, so that frame call-ins run
 // over one type at a time from adjacent memory instead of through a scattered list.
 
+#include <bit>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/escaped.h"
 #include "engine/core/slot_array.h"
@@ -26,6 +29,32 @@ public:
     bool hasUpdate = false;
     bool hasLateUpdate = false;
     bool hasFixedUpdate = false;
+
+    // The frame call-ins reach a component that is started, enabled, active and receives
+    // updates; to be called whenever one of those changes.
+    void RefreshTicking(const Component& component) {
+        SetTicking(component, component._enabledState && component._started && component._receivesUpdates);
+    }
+
+protected:
+    static constexpr std::size_t kSlotsPerWord = 64;
+
+    // One bit per slot, so that a frame walks only the components that tick and one joins or
+    // leaves in constant time.
+    void SetTicking(const Component& component, bool ticking) {
+        uint64_t& word = _ticking[component._slot / kSlotsPerWord];
+        const uint64_t bit = uint64_t{1} << (component._slot % kSlotsPerWord);
+        word = ticking ? word | bit : word & ~bit;
+    }
+    void TakeSlot(Component& component, std::size_t slot) {
+        component._slot = static_cast<uint32_t>(slot);
+        if (slot / kSlotsPerWord >= _ticking.size()) _ticking.resize(slot / kSlotsPerWord + 1);
+    }
+    std::size_t TickingWords() const { return _ticking.size(); }
+    uint64_t TickingWord(std::size_t word) const { return _ticking[word]; }
+
+private:
+    std::vector<uint64_t> _ticking;
 };
 
 template <class T>
@@ -37,28 +66,29 @@ public:
         hasFixedUpdate = CallIns::HasFixedUpdate<T>;
     }
 
-    Component& Create() override { return *_items.Emplace(); }
-    void Erase(Component& component) override { _items.Erase(static_cast<T*>(&component)); }
+    Component& Create() override {
+        T* item = _items.Emplace();
+        TakeSlot(*item, SlotArray<T, kChunk>::IndexOf(item));
+        return *item;
+    }
+    void Erase(Component& component) override {
+        SetTicking(component, false);
+        _items.Erase(static_cast<T*>(&component));
+    }
 
     void RunUpdate() override {
         if constexpr (CallIns::HasUpdate<T>) {
-            _items.ForEach([](T& c) {
-                if (static_cast<const Component&>(c)._ticking) CallGuarded("Update", c, [&] { CallIns::Update(c); });
-            });
+            ForEachTicking([](T& c) { CallGuarded("Update", c, [&] { CallIns::Update(c); }); });
         }
     }
     void RunLateUpdate() override {
         if constexpr (CallIns::HasLateUpdate<T>) {
-            _items.ForEach([](T& c) {
-                if (static_cast<const Component&>(c)._ticking) CallGuarded("LateUpdate", c, [&] { CallIns::LateUpdate(c); });
-            });
+            ForEachTicking([](T& c) { CallGuarded("LateUpdate", c, [&] { CallIns::LateUpdate(c); }); });
         }
     }
     void RunFixedUpdate() override {
         if constexpr (CallIns::HasFixedUpdate<T>) {
-            _items.ForEach([](T& c) {
-                if (static_cast<const Component&>(c)._ticking) CallGuarded("FixedUpdate", c, [&] { CallIns::FixedUpdate(c); });
-            });
+            ForEachTicking([](T& c) { CallGuarded("FixedUpdate", c, [&] { CallIns::FixedUpdate(c); }); });
         }
     }
     void Visit(void (*visit)(Component&, void*), void* state) override {
@@ -67,7 +97,33 @@ public:
     std::size_t Size() const override { return _items.Size(); }
 
 private:
-    SlotArray<T, 256> _items;
+    static constexpr std::size_t kChunk = 256;
+    static_assert(kChunk % kSlotsPerWord == 0, "a word of ticking bits lies in one chunk");
+
+    // The ticking components in slot order. What a call changes counts at once: a component
+    // that leaves before its turn is skipped, one that joins after the slot being run still runs
+    // this frame.
+    template <class F>
+    void ForEachTicking(F&& call) {
+        for (std::size_t w = 0; w < TickingWords(); ++w) {
+            uint64_t seen = TickingWord(w);
+            if (seen == 0) continue;
+            const auto run = _items.RunFrom(w * kSlotsPerWord);
+            uint64_t bits = seen;
+            while (bits != 0) {
+                const int bit = std::countr_zero(bits);
+                call(run[static_cast<std::size_t>(bit)]);
+                bits &= bits - 1;
+                // Rarely taken: the next slot does not wait on reading the word again.
+                if (const uint64_t now = TickingWord(w); now != seen) {
+                    seen = now;
+                    bits = now & (~uint64_t{0} << bit << 1);
+                }
+            }
+        }
+    }
+
+    SlotArray<T, kChunk> _items;
 };
 
 template <class T>

@@ -61,4 +61,9 @@ bool Component::CompareTag(std::string_view tag) const { return _object->Compare
 
 void Component::SetEnabled(bool enabled) { _object->GetWorld().SetEnabled(*this, enabled); }
 
+void Component::SetReceivesUpdates(bool receives) {
+    _receivesUpdates = receives;
+    _store->RefreshTicking(*this);
+}
+
 }  // namespace engine

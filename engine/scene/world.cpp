@@ -103,13 +103,13 @@ void World::UpdateEnabledState(Component& component) {
 inline void World::SetEnabledState(Component& component, bool enabled) {
     component._enabledState = enabled;
     if (!enabled) {
-        component._ticking = false;
+        component._store->RefreshTicking(component);
         return;
     }
     if (!component._started && component._type->start == nullptr && !component._type->hasFrameCallIns) {
         component._started = true;
     }
-    component._ticking = component._started;
+    component._store->RefreshTicking(component);
     if (!component._started) QueueStart(component);
 }
 
@@ -130,7 +130,7 @@ void World::RunStarts() {
         if (!c->_enabledState || c->_started) continue;
         c->_started = true;
         if (const ComponentType::Hook start = c->_type->start) CallGuarded("Start", *c, [&] { start(*c); });
-        if (ref) c->_ticking = c->_enabledState;
+        if (ref) c->_store->RefreshTicking(*c);
     }
     _starting.clear();
 }

@@ -7,7 +7,8 @@
 //   object active in the hierarchy.
 // - Start runs once, before the component's first Update, in the first frame's start phase
 //   after it was enabled for the first time.
-// - Update, LateUpdate and FixedUpdate run for started, enabled components of active objects.
+// - Update, LateUpdate and FixedUpdate run for started, enabled components of active objects
+//   that receive updates (Component::SetReceivesUpdates), in the order of their store's slots.
 // - Deactivating an object (or a parent) runs OnDisable of its enabled components, parent
 //   first; activating runs OnEnable. Lifecycle observers hear of the deactivation (routines
 //   stop).

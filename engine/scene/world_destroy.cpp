@@ -89,7 +89,7 @@ void World::DestroyWithCallIns(std::span<SceneObject* const> objects) {
             Deactivated(*c);
             if (c->_enabledState && ref) {
                 c->_enabledState = false;
-                c->_ticking = false;
+                c->_store->RefreshTicking(*c);
                 if (const ComponentType::Hook onDisable = c->_type->onDisable) {
                     CallGuarded("OnDisable", *c, [&] { onDisable(*c); });
                 }
@@ -119,7 +119,7 @@ void World::DestroyImmediate(Component& component) {
         Deactivated(component);
         if (ref && component._enabledState) {
             component._enabledState = false;
-            component._ticking = false;
+            component._store->RefreshTicking(component);
             if (const ComponentType::Hook onDisable = component._type->onDisable) {
                 CallGuarded("OnDisable", component, [&] { onDisable(component); });
             }

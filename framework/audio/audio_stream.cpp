@@ -144,6 +144,11 @@ void AudioStream::SetOverrideGroupFlags(OverrideAudioSettingsFlag flags) {
     InternalUpdate();
 }
 
+void AudioStream::SetOnComplete(AudioCompleteCallback onComplete) {
+    _onComplete.push_back(std::move(onComplete));
+    RefreshUpdates();
+}
+
 void AudioStream::Stop() {
     _source->Stop();
     InvokeComplete();
@@ -252,6 +257,7 @@ void AudioStream::ApplyPause() {
     _pause = _settings.Pause() || (master != nullptr && master->Pause()) ||
              (_group != nullptr && !HasFlag(_overrideGroupFlags, OverrideAudioSettingsFlag::Pause) &&
               _group->Settings().Pause());
+    RefreshUpdates();
     if (_pause) {
         _source->Pause();
     } else {
@@ -270,9 +276,14 @@ void AudioStream::OnPause(bool) {
 }
 
 void AudioStream::InvokeComplete() {
-    if (_onComplete.empty()) return;
+    if (_onComplete.empty()) {
+        RefreshUpdates();  // a stream made on a source may come here before any reset
+        return;
+    }
     auto running = s_running.Borrow();
     running->swap(_onComplete);
+    // A callback may destroy the stream; one that plays it again leaves it callbacks to run.
+    const engine::Ref<AudioStream> alive = this;
     try {
         for (AudioCompleteCallback& callback : *running) {
             if (callback) callback();
@@ -282,8 +293,10 @@ void AudioStream::InvokeComplete() {
         running->insert(running->end(), std::make_move_iterator(_onComplete.begin()),
                         std::make_move_iterator(_onComplete.end()));
         _onComplete.swap(*running);
+        RefreshUpdates();
         throw;
     }
+    if (alive) RefreshUpdates();
 }
 
 // Extensions

@@ -118,13 +118,14 @@ public:
     void Play() { _source->Play(); }
     // Stops the source and completes at once.
     void Stop();
-    void SetOnComplete(AudioCompleteCallback onComplete) { _onComplete.push_back(std::move(onComplete)); }
+    void SetOnComplete(AudioCompleteCallback onComplete);
 
     // Leaves the old group (its list) and joins the new one; does not re-apply the combination.
     void SetGroup(IAudioGroup* group);
     void Reset();
 
-    // One flag test and one query of the source.
+    // One flag test and one query of the source. A stream that is paused, or has no callback to
+    // run, has nothing to find: it leaves the frame's updates until it resumes or gets one.
     void Update() {
         if (!_pause && !_source->IsPlaying()) InvokeComplete();
     }
@@ -146,6 +147,7 @@ private:
     void OnMute(bool);
     void OnPause(bool);
     void InvokeComplete();
+    void RefreshUpdates() { SetReceivesUpdates(!_pause && !_onComplete.empty()); }
 
     static inline engine::ScratchPool<AudioCompleteCallback> s_running;
 

@@ -149,6 +149,25 @@ TEST_F(StreamTest, ARaisingCallbackKeepsEveryCallbackForTheNextCompletion) {
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "first", "second"}));
 }
 
+// A stream with nothing to run skips the frame's check; a callback brings the check back.
+TEST_F(StreamTest, CallbacksAddedAfterTheSoundEndedRunAtTheNextFrameAndAgainAfterRaising) {
+    engine::SceneObject& own = World().CreateObject("Own");
+    auto& source = own.AddComponent<engine::AudioSource>();
+    IAudioStream& stream = AudioStream::Play(Clip("sounds/blip"), {.source = &source});
+    Frames(10);
+    int runs = 0;
+    Of(stream).SetOnComplete([&runs] {
+        if (++runs == 1) throw std::runtime_error("boom");
+    });
+    Frames(1);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(log.Contains("boom"));
+    Frames(1);
+    EXPECT_EQ(runs, 2) << "kept after raising, and run at the next check";
+    Frames(1);
+    EXPECT_EQ(runs, 2);
+}
+
 TEST_F(StreamTest, AStreamOnACallersSourceStaysInItsGroupAfterCompletingUntilDestroyed) {
     engine::SceneObject& own = World().CreateObject("Own");
     auto& source = own.AddComponent<engine::AudioSource>();
