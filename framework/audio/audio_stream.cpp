@@ -289,6 +289,7 @@ void AudioStream::InvokeComplete() {
             if (callback) callback();
         }
     } catch (...) {
+        if (!alive) throw;
         // Every callback stays for the next completion, before any added meanwhile.
         running->insert(running->end(), std::make_move_iterator(_onComplete.begin()),
                         std::make_move_iterator(_onComplete.end()));

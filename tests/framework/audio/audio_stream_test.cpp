@@ -149,6 +149,18 @@ TEST_F(StreamTest, ARaisingCallbackKeepsEveryCallbackForTheNextCompletion) {
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "first", "second"}));
 }
 
+TEST_F(StreamTest, ACallbackThatDestroysItsStreamAndRaisesLeavesNothingBehind) {
+    engine::SceneObject& own = World().CreateObject("Own");
+    auto& source = own.AddComponent<engine::AudioSource>();
+    AudioStream::Play(Clip("sounds/blip"), {.source = &source, .onComplete = [&] {
+                                                World().DestroyImmediate(own);
+                                                throw std::runtime_error("boom");
+                                            }});
+    Frames(10);
+    EXPECT_TRUE(log.Contains("boom"));
+    EXPECT_EQ(World().Find("Own"), nullptr);
+}
+
 // A stream with nothing to run skips the frame's check; a callback brings the check back.
 TEST_F(StreamTest, CallbacksAddedAfterTheSoundEndedRunAtTheNextFrameAndAgainAfterRaising) {
     engine::SceneObject& own = World().CreateObject("Own");
