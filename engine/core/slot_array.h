@@ -17,6 +17,8 @@ namespace engine {
 
 template <class T, std::size_t ChunkSize = 256>
 class SlotArray {
+    struct Slot;
+
 public:
     SlotArray() = default;
     SlotArray(const SlotArray&) = delete;
@@ -73,8 +75,8 @@ public:
 
     private:
         friend class SlotArray;
-        explicit Run(typename SlotArray::Slot* slots) : _slots(slots) {}
-        typename SlotArray::Slot* _slots;
+        explicit Run(Slot* slots) : _slots(slots) {}
+        Slot* _slots;
     };
     Run RunFrom(std::size_t first) { return Run(&_chunks[first / ChunkSize].slots[first % ChunkSize]); }
 

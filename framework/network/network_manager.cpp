@@ -30,7 +30,7 @@ void NetworkManager::Awake() {
             "NetworkManager: no probe host is set (networkProbeHost in the settings asset is empty); "
             "HasConnection stays false until one is");
     }
-    StartRoutine(ProbeRoutine());
+    StartProbe();
 }
 
 void NetworkManager::SetHasConnection(bool hasConnection) {
@@ -38,6 +38,10 @@ void NetworkManager::SetHasConnection(bool hasConnection) {
     _hasConnection = hasConnection;
     engine::Trace::Emit("internet_availability", {{"connected", hasConnection}});
     _onChangeInternetAvailability.Invoke(hasConnection);
+}
+
+void NetworkManager::StartProbe() {
+    StartRoutine(ProbeRoutine());
 }
 
 engine::Routine NetworkManager::ProbeRoutine() {
@@ -65,7 +69,7 @@ engine::Routine NetworkManager::ProbeRoutine() {
         ping.reset();
     }
     co_await engine::WaitSeconds(kPauseBetweenProbes);
-    StartRoutine(ProbeRoutine());
+    StartProbe();
 }
 
 }  // namespace tarnel

@@ -30,6 +30,8 @@ public:
 private:
     static void ResetInstance() { _instance = nullptr; }
     void SetHasConnection(bool hasConnection);
+    // Each run starts its successor as it ends, so exactly one run exists at any moment.
+    void StartProbe();
     engine::Routine ProbeRoutine();
 
     static inline engine::Ref<NetworkManager> _instance;
