@@ -87,6 +87,7 @@ void SceneGather::GatherLights(World& world, FramePacket& packet) {
 
 void SceneGather::GatherRenderers(World& world, RenderResources& resources, FramePacket& packet) {
     _draws.clear();
+    _renderers.clear();
     for (const Renderer* renderer : EnabledSet<Renderer>::Of(world).Items()) {
         const SceneObject& object = renderer->GetObject();
         Draw draw;
@@ -99,16 +100,16 @@ void SceneGather::GatherRenderers(World& world, RenderResources& resources, Fram
         if (draw.mesh == 0) continue;
         draw.transparent = renderer->GetMaterial().GetColor().a < 1.0f;
         draw.sortingOrder = draw.transparent ? renderer->sortingOrder : 0;
-        draw.instance = static_cast<uint32_t>(_draws.size());
-        draw.renderer = renderer;
+        draw.instance = static_cast<uint32_t>(_renderers.size());
         _draws.push_back(draw);
+        _renderers.push_back(renderer);
     }
     // In place: std::stable_sort would allocate its buffer every frame; the gather order breaks
     // ties instead.
     std::sort(_draws.begin(), _draws.end(), [](const Draw& a, const Draw& b) { return DrawsBefore(a, b); });
     for (const Draw& draw : _draws) {
         const auto at = static_cast<uint32_t>(packet.instances.size());
-        packet.instances.push_back(ToInstance(*draw.renderer));
+        packet.instances.push_back(ToInstance(*_renderers[draw.instance]));
         if (packet.batches.empty() ||
             !SameBatch(packet.batches.back(), draw.mesh, draw.texture, draw.transparent, draw.sortingOrder)) {
             packet.batches.push_back({draw.mesh, draw.texture, draw.transparent, draw.sortingOrder, at, 0});

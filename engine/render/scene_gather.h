@@ -30,8 +30,7 @@ private:
         TextureId texture = NoTexture;
         bool transparent = false;
         int32_t sortingOrder = 0;
-        uint32_t instance = 0;  // gather order
-        const Renderer* renderer = nullptr;
+        uint32_t instance = 0;  // into _renderers, in gather order
     };
 
     void GatherCameras(World& world, FramePacket& packet);
@@ -41,6 +40,7 @@ private:
 
     std::vector<const Camera*> _cameraOrder;
     std::vector<Draw> _draws;
+    std::vector<const Renderer*> _renderers;  // a pointer sorts lighter than its instance
 };
 
 }  // namespace engine
