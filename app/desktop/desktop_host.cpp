@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
+#include <string_view>
 
 #include "backends/png/png_codec.h"
 #include "engine/core/log.h"
@@ -14,6 +16,8 @@ namespace {
 
 constexpr const char* kFont = "fonts/DejaVuSans-Bold.ttf";
 constexpr const char* kIcon = "sprites/icon.png";
+// The characters of the game's labels, baked before the first frame draws any of them.
+constexpr std::string_view kLabelCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-:";
 constexpr float kTargetFrameTime = 1.0f / 60.0f;
 // A frame after a stall (a dragged window, a debugger) counts as this long at most, so the
 // swarm does not jump through a gate it never touched.
@@ -23,6 +27,13 @@ std::string ReadAsset(const engine::FileSource& files, const char* path) {
     std::optional<std::string> bytes = files.Read(path);
     if (!bytes) throw std::runtime_error("desktop: cannot read " + files.Describe(path));
     return std::move(*bytes);
+}
+
+std::unique_ptr<backend::FontAtlas> BakeFont(const engine::FileSource& files) {
+    auto font = std::make_unique<backend::FontAtlas>(ReadAsset(files, kFont), files.Describe(kFont));
+    std::vector<backend::GlyphQuad> unused;
+    font->Layout(kLabelCharacters, engine::TextAlign::Left, unused);
+    return font;
 }
 
 backend::SdlWindow OpenWindow(const engine::FileSource& files, bool offscreen) {
@@ -37,8 +48,9 @@ double Seconds() { return static_cast<double>(SDL_GetPerformanceCounter()) / sta
 DesktopHost::DesktopHost(const DesktopHostOptions& options)
     : _files(options.assetDirectory),
       _options(options),
+      _font(std::async(std::launch::async, BakeFont, std::cref(_files))),
       _window(OpenWindow(_files, options.offscreen)),
-      _render(std::make_unique<backend::Gles3RenderDevice>(ReadAsset(_files, kFont), _files.Describe(kFont))) {
+      _render(std::make_unique<backend::Gles3RenderDevice>(_font.get())) {
     if (options.offscreen) return;
     _network.emplace();
     try {

@@ -9,6 +9,7 @@
 // and send nothing.
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -69,6 +70,8 @@ private:
 
     engine::DiskFileSource _files;
     DesktopHostOptions _options;
+    // Baked on a thread of its own while SDL makes the window and its context, which need no font.
+    std::future<std::unique_ptr<backend::FontAtlas>> _font;
     backend::SdlWindow _window;
     std::unique_ptr<backend::Gles3RenderDevice> _render;
     std::optional<backend::SdlHaptics> _haptics;  // on the screen, when SDL's haptics start

@@ -69,13 +69,13 @@ void SetDepthTest(bool on) {
 
 }  // namespace
 
-Gles3RenderDevice::Gles3RenderDevice(std::string fontBytes, const std::string& fontName)
-    : _font(std::move(fontBytes), fontName),
+Gles3RenderDevice::Gles3RenderDevice(std::unique_ptr<FontAtlas> font)
+    : _font(std::move(font)),
       _meshProgram("mesh", shaders::kMeshVertex, shaders::kMeshFragment),
       _pointProgram("particles", shaders::kPointVertex, shaders::kPointFragment),
       _skyProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment),
       _quadProgram("text and UI", shaders::kQuadVertex, shaders::kQuadFragment),
-      _quadBuilder(_font) {
+      _quadBuilder(*_font) {
     _meshUniforms = {_meshProgram.Uniform("uViewProjection"), _meshProgram.Uniform("uTexture"),
                      _meshProgram.Uniform("uTintMask"),       _meshProgram.Uniform("uToLight"),
                      _meshProgram.Uniform("uLightColor"),     _meshProgram.Uniform("uAmbient"),
@@ -85,7 +85,7 @@ Gles3RenderDevice::Gles3RenderDevice(std::string fontBytes, const std::string& f
                     _skyProgram.Uniform("uZenith")};
     _pointUniforms = {_pointProgram.Uniform("uView"), _pointProgram.Uniform("uProjection")};
     _quadUniforms = {_quadProgram.Uniform("uToClip"), _quadProgram.Uniform("uImage"), _quadProgram.Uniform("uFont")};
-    _fontTexture = MakeFontTexture(_font);
+    _fontTexture = MakeFontTexture(*_font);
     // Samplers keep their texture units for the programs' lifetime.
     _meshProgram.Use();
     glUniform1i(_meshUniforms.texture, 0);
@@ -201,11 +201,11 @@ void Gles3RenderDevice::Prepare(const engine::FramePacket& packet) {
     _worldTextVertices = static_cast<GLsizei>(_quadBuilder.Vertices().size());
     _uiRanges.clear();
     for (const engine::PacketUiItem& item : packet.ui) AddUiItem(packet, item);
-    if (_font.TakeChanged()) {
+    if (_font->TakeChanged()) {
         glBindTexture(GL_TEXTURE_2D, _fontTexture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _font.Width(), _font.Height(), GL_RED, GL_UNSIGNED_BYTE,
-                        _font.Pixels().data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _font->Width(), _font->Height(), GL_RED, GL_UNSIGNED_BYTE,
+                        _font->Pixels().data());
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     }
     const auto& vertices = _quadBuilder.Vertices();

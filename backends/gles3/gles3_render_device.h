@@ -7,7 +7,7 @@
 // many instances it holds. The window that made the context presents the frame; ReadPixels
 // reads it before that.
 
-#include <string>
+#include <memory>
 #include <vector>
 
 #include "backends/gles3/font_atlas.h"
@@ -32,9 +32,9 @@ struct FrameStats {
 
 class Gles3RenderDevice final : public engine::RenderDevice {
 public:
-    // Needs a current GL ES 3.0 context that outlives the device. `fontBytes` is the TrueType
-    // font of every label; throws std::runtime_error naming `fontName` when it does not load.
-    Gles3RenderDevice(std::string fontBytes, const std::string& fontName);
+    // Needs a current GL ES 3.0 context that outlives the device. `font` draws every label; its
+    // glyphs may be baked already (on another thread, while the context was being made).
+    explicit Gles3RenderDevice(std::unique_ptr<FontAtlas> font);
     ~Gles3RenderDevice() override;
 
     engine::MeshId CreateMesh(const engine::MeshData& mesh) override;
@@ -66,7 +66,7 @@ private:
     void AddUiItem(const engine::FramePacket& packet, const engine::PacketUiItem& item);
     void SetLight(const engine::FramePacket& packet);
 
-    FontAtlas _font;
+    std::unique_ptr<FontAtlas> _font;
     MeshStore _meshes;
     TextureStore _textures;
     GLuint _fontTexture = 0;

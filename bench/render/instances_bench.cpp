@@ -6,8 +6,12 @@
 #include <cstring>
 #include <vector>
 
-#include "ratio_timer.h"
+#include "engine/render/render_types.h"
+#include "engine/render/renderers.h"
+#include "engine/render/scene_gather.h"
+#include "engine/runtime/runtime.h"
 #include "offscreen_device.h"
+#include "ratio_timer.h"
 
 namespace {
 
@@ -37,6 +41,42 @@ void BM_FillAndSubmitInstancesVersusMemcpy(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_FillAndSubmitInstancesVersusMemcpy)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The same through the scene gather: a world of mesh renderers gathered into the packet, each
+// instance written once, and uploaded, against a memcpy of the packet's instance bytes.
+void BM_GatherAndSubmitRenderersVersusMemcpy(benchmark::State& state) {
+    const auto count = static_cast<size_t>(state.range(0));
+    bench_render::OffscreenDevice offscreen;
+    engine::RuntimeOptions options;
+    options.platform.render = &offscreen.device;
+    options.consoleLog = false;
+    engine::Runtime runtime(options);
+    engine::RegisterRenderTypes();
+    engine::World& world = runtime.GetWorld();
+    for (size_t i = 0; i < count; ++i) {
+        engine::SceneObject& midge = world.CreateObject("Midge");
+        midge.GetTransform().SetPosition({float(i % 100) * 0.1f, float(i / 100) * 0.1f, 0});
+        midge.AddComponent<engine::MeshRenderer>().mesh = "cube";
+    }
+    engine::SceneGather gather;
+    engine::FramePacket packet;
+    std::vector<engine::PacketInstance> copy(count);
+    bench_support::RatioTimer timer;
+    for (auto _ : state) {
+        timer.Measured([&] {
+            packet.Clear();
+            gather.Gather(world, *runtime.GetRenderResources(), packet);
+            offscreen.device.UploadInstances(packet);
+        });
+        timer.Baseline([&] {
+            std::memcpy(copy.data(), packet.instances.data(), packet.instances.size() * sizeof(engine::PacketInstance));
+        });
+        benchmark::DoNotOptimize(copy.data());
+    }
+    timer.Report(state, 1.0);
+    state.counters["instances"] = static_cast<double>(packet.instances.size());
+}
+BENCHMARK(BM_GatherAndSubmitRenderersVersusMemcpy)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // The device's share alone: the packet's instance array goes to GL as it stands, no repacking.
 void BM_SubmitInstancesVersusMemcpy(benchmark::State& state) {

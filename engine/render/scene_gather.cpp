@@ -34,6 +34,14 @@ bool SameBatch(const InstanceBatch& batch, const auto& draw) {
            batch.transparent == draw.transparent && batch.sortingOrder == draw.sortingOrder;
 }
 
+PacketInstance ToInstance(const Renderer& renderer) {
+    Matrix4 localToWorld = renderer.GetTransform().LocalToWorld();
+    if (renderer.Kind() == RendererKind::Sprite) {
+        localToWorld = glm::scale(localToWorld, Vector3(static_cast<const SpriteRenderer&>(renderer).size, 1.0f));
+    }
+    return {localToWorld, renderer.GetMaterial().GetColor()};
+}
+
 PacketParticleBody ToPacket(const ParticleBody& body) {
     const ParticleSettings& s = body.settings;
     return {body.localToWorld, body.seed, body.age,      body.emissionEnd, s.looping, s.duration,
@@ -80,10 +88,9 @@ void SceneGather::GatherLights(World& world, FramePacket& packet) {
 
 void SceneGather::GatherRenderers(World& world, RenderResources& resources, FramePacket& packet) {
     _draws.clear();
-    _instances.clear();
+    _renderers.clear();
     for (const Renderer* renderer : EnabledSet<Renderer>::Of(world).Items()) {
         const SceneObject& object = renderer->GetObject();
-        Matrix4 localToWorld = renderer->GetTransform().LocalToWorld();
         const Material& material = renderer->GetMaterial();
         Draw draw;
         if (renderer->Kind() == RendererKind::Mesh) {
@@ -91,25 +98,22 @@ void SceneGather::GatherRenderers(World& world, RenderResources& resources, Fram
             draw.texture = resources.Texture(material.Texture(), object);
             draw.tintMask = material.TintMask() && draw.texture != NoTexture;
         } else {
-            const auto& sprite = static_cast<const SpriteRenderer&>(*renderer);
             draw.mesh = resources.Mesh("quad", object);
-            draw.texture = resources.Texture(sprite.sprite, object);
-            localToWorld = glm::scale(localToWorld, Vector3(sprite.size, 1.0f));
+            draw.texture = resources.Texture(static_cast<const SpriteRenderer&>(*renderer).sprite, object);
         }
         if (draw.mesh == 0) continue;
-        const Color color = material.GetColor();
-        draw.transparent = color.a < 1.0f;
+        draw.transparent = material.GetColor().a < 1.0f;
         draw.sortingOrder = draw.transparent ? renderer->sortingOrder : 0;
-        draw.instance = static_cast<uint32_t>(_instances.size());
+        draw.instance = static_cast<uint32_t>(_renderers.size());
         _draws.push_back(draw);
-        _instances.push_back({localToWorld, color});
+        _renderers.push_back(renderer);
     }
-    // In place: std::stable_sort would allocate its buffer every frame; the instance index
-    // breaks ties instead.
+    // In place: std::stable_sort would allocate its buffer every frame; the gather order breaks
+    // ties instead.
     std::sort(_draws.begin(), _draws.end(), [](const Draw& a, const Draw& b) { return DrawsBefore(a, b); });
     for (const Draw& draw : _draws) {
         const auto at = static_cast<uint32_t>(packet.instances.size());
-        packet.instances.push_back(_instances[draw.instance]);
+        packet.instances.push_back(ToInstance(*_renderers[draw.instance]));
         if (packet.batches.empty() || !SameBatch(packet.batches.back(), draw)) {
             packet.batches.push_back(
                 {draw.mesh, draw.texture, draw.transparent, draw.sortingOrder, at, 0, draw.tintMask});

@@ -14,6 +14,7 @@ namespace engine {
 
 class Camera;
 class RenderResources;
+class Renderer;
 class World;
 
 class SceneGather {
@@ -22,13 +23,15 @@ public:
     void Gather(World& world, RenderResources& resources, FramePacket& packet);
 
 private:
+    // What orders a renderer's instance; its matrix and colour go into the packet only once
+    // the draws are sorted, so that each instance is written once.
     struct Draw {
         MeshId mesh = 0;
         TextureId texture = NoTexture;
         bool tintMask = false;
         bool transparent = false;
         int32_t sortingOrder = 0;
-        uint32_t instance = 0;  // into _instances, in gather order
+        uint32_t instance = 0;  // into _renderers, in gather order
     };
 
     void GatherCameras(World& world, FramePacket& packet);
@@ -38,7 +41,7 @@ private:
 
     std::vector<const Camera*> _cameraOrder;
     std::vector<Draw> _draws;
-    std::vector<PacketInstance> _instances;
+    std::vector<const Renderer*> _renderers;  // a pointer sorts lighter than its instance
 };
 
 }  // namespace engine

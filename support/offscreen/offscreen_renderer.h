@@ -18,7 +18,7 @@ engine::MeshData UnitCube(std::string name);
 
 struct OffscreenRenderer {
     backend::SdlWindow window{{.offscreen = true, .multisamples = 0}};
-    backend::Gles3RenderDevice device{BundledFont(), "DejaVuSans-Bold.ttf"};
+    backend::Gles3RenderDevice device{std::make_unique<backend::FontAtlas>(BundledFont(), "DejaVuSans-Bold.ttf")};
 };
 
 }  // namespace offscreen
