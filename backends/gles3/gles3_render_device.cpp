@@ -1,6 +1,7 @@
 #include "backends/gles3/gles3_render_device.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -80,7 +81,9 @@ Gles3RenderDevice::Gles3RenderDevice(std::unique_ptr<FontAtlas> font)
                      _meshProgram.Uniform("uTintMask"),       _meshProgram.Uniform("uToLight"),
                      _meshProgram.Uniform("uLightColor"),     _meshProgram.Uniform("uAmbient"),
                      _meshProgram.Uniform("uEye"),            _meshProgram.Uniform("uHaze"),
-                     _meshProgram.Uniform("uHazeColor")};
+                     _meshProgram.Uniform("uHazeColor"),      _meshProgram.Uniform("uPointCount"),
+                     _meshProgram.Uniform("uPointPosition"),  _meshProgram.Uniform("uPointColor"),
+                     _meshProgram.Uniform("uPointRange")};
     _skyUniforms = {_skyProgram.Uniform("uHorizonY"), _skyProgram.Uniform("uHorizon"),
                     _skyProgram.Uniform("uZenith")};
     _pointUniforms = {_pointProgram.Uniform("uView"), _pointProgram.Uniform("uProjection")};
@@ -232,12 +235,29 @@ void Gles3RenderDevice::Submit(const engine::FramePacket& packet) {
 void Gles3RenderDevice::SetLight(const engine::FramePacket& packet) {
     engine::Vector3 toLight(0, 1, 0);
     engine::Vector3 color(0.0f);
+    bool directional = false;
+    std::array<engine::Vector3, kMaxPointLights> pointPositions{};
+    std::array<engine::Vector3, kMaxPointLights> pointColors{};
+    std::array<float, kMaxPointLights> pointRanges{};
+    int points = 0;
     for (const engine::PacketLight& light : packet.lights) {
-        if (light.kind != engine::PacketLight::Kind::Directional) continue;
-        if (glm::dot(light.direction, light.direction) > 0.0f) toLight = -glm::normalize(light.direction);
-        color = engine::Vector3(light.color.r, light.color.g, light.color.b) * light.intensity;
-        break;
+        const engine::Vector3 lightColor = engine::Vector3(light.color.r, light.color.g, light.color.b) * light.intensity;
+        if (light.kind == engine::PacketLight::Kind::Point) {
+            if (points == kMaxPointLights) continue;
+            pointPositions[points] = light.position;
+            pointColors[points] = lightColor;
+            pointRanges[points] = light.range;
+            ++points;
+        } else if (!directional) {
+            if (glm::dot(light.direction, light.direction) > 0.0f) toLight = -glm::normalize(light.direction);
+            color = lightColor;
+            directional = true;
+        }
     }
+    glUniform1i(_meshUniforms.pointCount, points);
+    glUniform3fv(_meshUniforms.pointPosition, kMaxPointLights, &pointPositions[0].x);
+    glUniform3fv(_meshUniforms.pointColor, kMaxPointLights, &pointColors[0].x);
+    glUniform1fv(_meshUniforms.pointRange, kMaxPointLights, pointRanges.data());
     glUniform3f(_meshUniforms.toLight, toLight.x, toLight.y, toLight.z);
     glUniform3f(_meshUniforms.lightColor, color.x, color.y, color.z);
     glUniform3f(_meshUniforms.ambient, packet.ambient.r, packet.ambient.g, packet.ambient.b);

@@ -64,7 +64,9 @@ private:
     void DrawWorldTexts(const engine::PacketCamera& camera);
     void DrawUi(const engine::FramePacket& packet);
     void AddUiItem(const engine::FramePacket& packet, const engine::PacketUiItem& item);
+    // The first directional light and the first kMaxPointLights point lights of the packet.
     void SetLight(const engine::FramePacket& packet);
+    static constexpr int kMaxPointLights = 4;
 
     std::unique_ptr<FontAtlas> _font;
     MeshStore _meshes;
@@ -76,6 +78,7 @@ private:
     ShaderProgram _quadProgram;
     struct {
         GLint viewProjection, texture, tintMask, toLight, lightColor, ambient, eye, haze, hazeColor;
+        GLint pointCount, pointPosition, pointColor, pointRange;
     } _meshUniforms{};
     struct {
         GLint horizonY, horizon, zenith;

@@ -53,6 +53,11 @@ uniform bool uTintMask;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+// Point lights fade to nothing at their range.
+uniform int uPointCount;
+uniform vec3 uPointPosition[4];
+uniform vec3 uPointColor[4];
+uniform float uPointRange[4];
 uniform vec3 uEye;
 uniform vec2 uHaze;
 uniform vec3 uHazeColor;
@@ -60,8 +65,15 @@ out vec4 outColor;
 void main() {
     vec4 texel = texture(uTexture, vUv);
     vec4 color = uTintMask ? vec4(texel.rgb * mix(vec3(1.0), vColor.rgb, texel.a), 1.0) : vColor * texel;
-    float lambert = max(dot(normalize(vNormal), uToLight), 0.0);
-    vec3 lit = color.rgb * (uAmbient + uLightColor * lambert);
+    vec3 normal = normalize(vNormal);
+    vec3 light = uAmbient + uLightColor * max(dot(normal, uToLight), 0.0);
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 toPoint = uPointPosition[i] - vWorld;
+        float distanceToPoint = length(toPoint);
+        float fade = clamp(1.0 - distanceToPoint / max(uPointRange[i], 1e-4), 0.0, 1.0);
+        light += uPointColor[i] * max(dot(normal, toPoint / max(distanceToPoint, 1e-4)), 0.0) * fade * fade;
+    }
+    vec3 lit = color.rgb * light;
     float haze = clamp((distance(vWorld, uEye) - uHaze.x) / max(uHaze.y - uHaze.x, 1e-4), 0.0, 1.0);
     outColor = vec4(mix(lit, uHazeColor, haze * haze), color.a);
 }

@@ -34,6 +34,20 @@ TEST_F(RenderTest, DirectionalLightShadesByFacingAndAmbientFillsTheRest) {
     EXPECT_TRUE(Near(At(kWidth / 2, kHeight / 2), {179, 179, 179})) << At(kWidth / 2, kHeight / 2).r;
 }
 
+// A point light a unit in front of a wide square lights its middle and fades out at its range.
+TEST_F(RenderTest, PointLightFadesToNothingAtItsRange) {
+    packet.ambient = {0, 0, 0, 1};
+    packet.lights.push_back({engine::PacketLight::Kind::Point, {0, 0, -1}, {}, {1, 1, 1, 1}, 1.0f, 2.0f});
+    AddBatch(device.CreateMesh(Square()), {1, 1, 1, 1}, 1, [](uint32_t) { return Place({0, 0, 0}, 6.0f); });
+    Draw();
+    // At the middle: half the range away, facing the light: (1 - 1/2)^2 of white.
+    EXPECT_TRUE(Near(At(kWidth / 2, kHeight / 2), {64, 64, 64}, 12)) << At(kWidth / 2, kHeight / 2).r;
+    // 2.2 above the middle, 2.4 from the light.
+    const float halfHeight = std::tan(glm::radians(30.0f)) * 5.0f;
+    const int outOfRange = static_cast<int>((0.5f + 2.2f / (2 * halfHeight)) * kHeight);
+    EXPECT_TRUE(Near(At(kWidth / 2, outOfRange), {0, 0, 0})) << At(kWidth / 2, outOfRange).r;
+}
+
 TEST_F(RenderTest, TransparentPanelBlendsOverWhatLiesBehind) {
     const engine::MeshId square = device.CreateMesh(Square());
     AddBatch(square, {0, 0, 1, 0.5f}, 1, [](uint32_t) { return Place({0, 0, 0}, 2.0f); }, true);
