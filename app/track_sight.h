@@ -9,7 +9,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/maths.h"
-#include "game/gates/multy_type.h"
+#include "game/flock/multy_type.h"
 
 namespace midges {
 class GameController;

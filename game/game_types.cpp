@@ -10,7 +10,7 @@
 #include "game/bugs/bug_controller.h"
 #include "game/camera/camera_controller.h"
 #include "game/flow/game_controller.h"
-#include "game/flow/game_mode.h"
+#include "game/state/game_mode.h"
 #include "game/flow/ui_controller.h"
 #include "game/gates/multy.h"
 #include "game/screens/lose_screen.h"

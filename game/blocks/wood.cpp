@@ -11,11 +11,8 @@
 #include "engine/scene/transform.h"
 #include "engine/tween/shortcuts.h"
 #include "game/audio/game_sounds.h"
-#include "game/bugs/bug.h"
-#include "game/bugs/bug_controller.h"
-#include "game/flow/game_controller.h"
-#include "game/swarm/midges.h"
-#include "game/swarm/midges_controller.h"
+#include "game/flock/swarm.h"
+#include "game/state/game_flow.h"
 
 namespace midges {
 namespace {
@@ -24,7 +21,6 @@ constexpr float kCrumbleDelaySeconds = 0.35f;
 constexpr float kDotsAmount = 0.9f;
 constexpr float kDotsSeconds = 0.25f;
 constexpr float kPieceShrinkSeconds = 0.1f;
-constexpr float kBugBiteSeconds = 0.1f;
 constexpr const char* kDotsProperty = "_BuzzAmount";
 
 constexpr engine::Color kCyan{0, 1, 1, 1};
@@ -113,20 +109,10 @@ void Wood::ChangeDotsOnTexture(float value) {
 }
 
 void Wood::OnTriggerEnter(engine::Collider& other) {
-    GameController* game = GameController::Instance();
-    if (game != nullptr && game->BugController() != nullptr) {
-        AttackedByBugs(other, *game->BugController());
-        return;
-    }
-    if (!other.GetObject().CompareTag(Midges::kTag)) return;
-    const Midges* midge = other.GetObject().GetComponent<Midges>();
-    if (midge == nullptr || !midge->IsLeader()) return;
-    MidgesController* swarm = game != nullptr ? game->MidgesController() : nullptr;
-    if (swarm == nullptr || swarm->IsAttack()) return;
-
-    TraceContact(swarm->MidgeCounter());
-    swarm->AttackWood(*this, _pointsForMidges);
-    BreakOpen();
+    ISwarm* swarm = ISwarm::Of(GetObject().GetWorld());
+    if (swarm == nullptr || !swarm->IsFront(other.GetObject()) || swarm->IsAttack()) return;
+    TraceContact(swarm->Count());
+    swarm->Attack(*this, _pointsForMidges);
 }
 
 void Wood::TraceContact(int count) const {
@@ -134,46 +120,6 @@ void Wood::TraceContact(int count) const {
                                           {"z", GetTransform().Position().z},
                                           {"shown", _woodCounter + 1},
                                           {"count", count}});
-}
-
-// The bug controller has no bites of its own: the block eats one bug per bite, the last of the
-// list first, and sends the swarm back to run once its counter is gone.
-void Wood::AttackedByBugs(engine::Collider& other, BugController& bugs) {
-    if (!other.GetObject().CompareTag(Bug::kTag) || bugs.IsAttack()) return;
-    TraceContact(bugs.BugCounter());
-    bugs.AttackWood(GetTransform());
-    BreakOpen();
-    _bugBites = engine::DelayedCall(kCrumbleDelaySeconds, [this] { BiteBug(); })
-                    .SetTarget(engine::Ref<engine::Object>(this));
-}
-
-void Wood::BiteBug() {
-    GameController* game = GameController::Instance();
-    BugController* bugs = game != nullptr ? game->BugController() : nullptr;
-    if (bugs == nullptr || game->GameState() == GameState::GameOver) return;
-    std::vector<engine::Ref<Bug>>& list = bugs->Bug();
-    for (auto bug = list.rbegin(); bug != list.rend(); ++bug) {
-        if (*bug == nullptr || !(*bug)->GetObject().ActiveSelf()) continue;
-        engine::SceneObject& object = (*bug)->GetObject();
-        object.SetActive(false);
-        GetObject().GetWorld().Destroy(object);
-        SetText();
-        GameSounds::Play(GameSound::Bite);
-        if (engine::Trace::Enabled()) {
-            engine::Trace::Emit("block_bite", {{"block", GetObject().Name()},
-                                               {"shown", _woodCounter + 1},
-                                               {"count", bugs->BugCounter()}});
-        }
-        break;
-    }
-    if (bugs->BugCounter() <= 0) {
-        bugs->CheckBugsCount();
-    } else if (_woodCounter < 0) {
-        bugs->ReturnBugsToRun();
-    } else {
-        _bugBites = engine::DelayedCall(kBugBiteSeconds, [this] { BiteBug(); })
-                        .SetTarget(engine::Ref<engine::Object>(this));
-    }
 }
 
 void Wood::BreakOpen() {
@@ -206,8 +152,7 @@ void Wood::PieceStep(Contact& contact, float value) {
         }
         ++contact.i;
     }
-    GameController* game = GameController::Instance();
-    if (game == nullptr || game->GameState() != GameState::GameOver) return;
+    if (StateOf(GetObject().GetWorld()) != GameState::GameOver) return;
     _delay.Kill(false);
     _dots.Kill(false);
     _piecesFloat.Kill(false);

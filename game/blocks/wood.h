@@ -1,11 +1,10 @@
 #pragma once
 // A wooden block on the track: it shows its counter (the midges it costs) and is tinted by
-// it. When the swarm's leader runs into it, it hands itself to the swarm controller, which
-// eats one midge per bite and calls SetText back for each; the block swaps its intact model
-// for its pieces, shows a dot pattern on them and shrinks them away one after the other. At
-// zero its label goes and its collider switches off, so the swarm passes. In a scene with a bug
-// swarm the first bug to touch it starts the bug controller's attack; the block then eats one
-// bug per bite and sends the swarm back to run when it reaches zero.
+// it. When the swarm's front (the leader midge, or any bug) runs into it, it hands itself to
+// the swarm, which eats one member per bite and calls SetText back for each, and breaks it
+// open: the block swaps its intact model for its pieces, shows a dot pattern on them and
+// shrinks them away one after the other. At zero its label goes and its collider switches
+// off, so the swarm passes.
 
 #include <cstdint>
 #include <memory>
@@ -27,8 +26,6 @@ class Collider;
 
 namespace midges {
 
-class BugController;
-
 class Wood final : public engine::Component {
 public:
     static constexpr int32_t kDefaultMaxWoodCounter = 17;
@@ -45,6 +42,8 @@ public:
     void SetRandom(WoodRandom woodRandom);
     // One bite: shows the counter, re-tints, then lowers the counter by one.
     void SetText();
+    // The intact model gives way to the pieces, which crumble from 0.35 s on.
+    void BreakOpen();
 
     int32_t WoodCounter() const { return _woodCounter; }
     bool IsDestroyed() const { return _isDestroyed; }
@@ -60,10 +59,6 @@ private:
     };
 
     void TraceContact(int count) const;
-    void AttackedByBugs(engine::Collider& other, BugController& bugs);
-    void BiteBug();
-    // The intact model gives way to the pieces, which crumble from 0.35 s on.
-    void BreakOpen();
     void ChangeColor(int value);
     void ChangeDotsOnTexture(float value);
     void StartCrumbling(const std::shared_ptr<Contact>& contact);
@@ -84,7 +79,6 @@ private:
     engine::Tween _dots;
     engine::Tween _piecesFloat;
     engine::Tween _scale;
-    engine::Tween _bugBites;
 };
 
 }  // namespace midges

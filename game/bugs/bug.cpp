@@ -8,7 +8,7 @@
 #include "engine/scene/world.h"
 #include "engine/tween/shortcuts.h"
 #include "game/bugs/bug_controller.h"
-#include "game/flow/game_controller.h"
+#include "game/state/game_flow.h"
 
 namespace midges {
 namespace {
@@ -20,11 +20,6 @@ constexpr float kShortestBob = 0.75f;
 constexpr float kLongestBob = 1.1f;
 constexpr float kBloodSeconds = 2.0f;
 constexpr float kFacingEpsilon = 1e-10f;
-
-BugController* Swarm() {
-    GameController* game = GameController::Instance();
-    return game != nullptr ? game->BugController() : nullptr;
-}
 
 }  // namespace
 
@@ -61,18 +56,17 @@ void Bug::SetModelAnimation(const engine::Ref<engine::SceneObject>& model) {
 
 void Bug::FixedUpdate() {
     FaceCamera();
-    GameController* game = GameController::Instance();
-    if (game == nullptr) return;
-    if (game->GameState() == GameState::GamePlay) {
+    const GameState state = StateOf(GetObject().GetWorld());
+    if (state == GameState::GamePlay) {
         _isMove = true;
         Walk();
-    } else if (game->GameState() == GameState::GameOver && _isMove) {
+    } else if (state == GameState::GameOver && _isMove) {
         _isMove = false;
     }
 }
 
 void Bug::FaceCamera() {
-    GameController* game = GameController::Instance();
+    const IGameController* game = IGameController::Of(GetObject().GetWorld());
     const engine::Transform* camera = game != nullptr ? game->MainCameraTr() : nullptr;
     if (camera == nullptr) return;
     const engine::Vector3 eye = camera->Position();
@@ -106,14 +100,16 @@ void Bug::Walk() {
 
 void Bug::OnTriggerEnter(engine::Collider& other) {
     if (!other.GetObject().CompareTag("Finish")) return;
-    GameController* game = GameController::Instance();
+    IGameController* game = IGameController::Of(GetObject().GetWorld());
     if (game != nullptr && game->GameState() == GameState::GamePlay) game->GameOver(true);
 }
 
 void Bug::OnDisable() {
-    BugController* swarm = Swarm();
-    // Also called as the scene goes, after the controller: nothing is left to count or burst.
+    BugController* swarm = _controller.Get();
+    // Also called as the scene goes, after the game controller or the swarm's: nothing is left
+    // to count or burst.
     if (swarm == nullptr || !swarm->IsActiveAndEnabled()) return;
+    if (IGameController::Of(GetObject().GetWorld()) == nullptr) return;
     swarm->SetBugCounter(swarm->BugCounter() - 1);
     swarm->SetTextCounter(swarm->BugCounter());
     _animationTween.Kill(false);
@@ -134,8 +130,12 @@ void Bug::SetDestinationPoint(engine::Transform* tr) {
     _transformForBug = tr;
 }
 
+void Bug::SetController(BugController& controller) {
+    _controller = controller;
+}
+
 void Bug::NewPointForBug() {
-    BugController* swarm = Swarm();
+    BugController* swarm = _controller.Get();
     engine::Transform* best = nullptr;
     if (swarm != nullptr) {
         const engine::Vector3 here = GetTransform().Position();
@@ -154,13 +154,14 @@ void Bug::NewPointForBug() {
 }
 
 void Bug::NewBug(const Bug& bugpref) {
-    BugController* swarm = Swarm();
+    BugController* swarm = _controller.Get();
     if (swarm == nullptr) return;
     engine::Transform& self = GetTransform();
     engine::Vector3 position = self.Position();
     position.x += engine::Random::Range(-kNewBugSpreadX, kNewBugSpreadX);
     position.z += engine::Random::Range(-kNewBugSpreadZ, kNewBugSpreadZ);
     Bug& copy = GetObject().GetWorld().Instantiate(bugpref, position, engine::IdentityRotation(), self.Parent());
+    copy.SetController(*swarm);
     NewPointForBug();
     swarm->Bug().emplace_back(&copy);
 }

@@ -17,6 +17,8 @@
 
 namespace midges {
 
+class BugController;
+
 class Bug final : public engine::Component {
 public:
     static constexpr const char* kTag = "Bug";
@@ -33,6 +35,8 @@ public:
     void NewPointForBug();
     // Places a copy of `bugpref` next to this bug and appends it to the swarm.
     void NewBug(const Bug& bugpref);
+    // The swarm this bug belongs to; its copies belong to the same one.
+    void SetController(BugController& controller);
 
     engine::Transform* Destination() const { return _transformForBug.Get(); }
     bool IsMove() const { return _isMove; }
@@ -57,6 +61,7 @@ private:
     bool _isMove = false;
 
     engine::NavPath _path;
+    engine::Ref<BugController> _controller;
 };
 
 }  // namespace midges

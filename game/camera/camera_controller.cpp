@@ -1,6 +1,6 @@
 #include "game/camera/camera_controller.h"
 
-#include "game/flow/game_controller.h"
+#include "game/state/game_flow.h"
 
 namespace midges {
 
@@ -15,8 +15,7 @@ void CameraController::Start() {
 }
 
 void CameraController::Update() {
-    GameController* game = GameController::Instance();
-    if (game != nullptr && game->GameState() == GameState::GameOver) return;
+    if (StateOf(GetObject().GetWorld()) == GameState::GameOver) return;
     engine::Transform& self = GetTransform();
     const engine::Vector3 current = self.Position();
     const engine::Vector3 goal{current.x, current.y, _playerTransform->Position().z + offset.z};

@@ -9,6 +9,7 @@
 #include "engine/scene/world.h"
 #include "game/audio/game_sounds.h"
 #include "game/bugs/bug_controller.h"
+#include "game/flock/swarm.h"
 #include "game/flow/progress_keys.h"
 #include "game/flow/ui_controller.h"
 #include "game/swarm/midges_controller.h"
@@ -31,6 +32,8 @@ void GameController::Describe(engine::TypeBuilder<GameController>& type) {
 void GameController::Awake() {
     engine::Runtime::AtTeardown(&GameController::ResetInstance);
     _instance = this;
+    SceneService<IGameController>::Claim(*this, *this);
+    _mode = ModeOfScene(engine::Scenes::ActiveSceneName());
 }
 
 void GameController::Start() {
@@ -39,10 +42,7 @@ void GameController::Start() {
 
 void GameController::Update() {
     if (_currentGameState != GameState::GamePlay) return;
-    // The bug swarm has no follow point: its leader point runs the track instead.
-    const engine::Transform* front = _bugController ? _bugController->PointForLeader()
-                                                    : _midgesController->FolowPointTransform();
-    const float followZ = front->Position().z;
+    const float followZ = ISwarm::Of(GetObject().GetWorld())->FrontPoint()->Position().z;
     _uIController->StartProgressBar(followZ / _finish->Position().z);
 }
 
@@ -92,19 +92,19 @@ void GameController::RestartScene() {
 }
 
 int32_t GameController::LevelIndex() const {
-    return engine::Preferences::GetInt(kLevelIndexKey, 0);
+    return engine::Preferences::GetInt(ProgressKeysOf(_mode).levelIndex, 0);
 }
 
 void GameController::SetLevelIndex(int32_t value) {
-    engine::Preferences::SetInt(kLevelIndexKey, value);
+    engine::Preferences::SetInt(ProgressKeysOf(_mode).levelIndex, value);
 }
 
 int32_t GameController::LevelCounter() const {
-    return engine::Preferences::GetInt(kLevelCounterKey, 0);
+    return engine::Preferences::GetInt(ProgressKeysOf(_mode).levelCounter, 0);
 }
 
 void GameController::SetLevelCounter(int32_t value) {
-    engine::Preferences::SetInt(kLevelCounterKey, value);
+    engine::Preferences::SetInt(ProgressKeysOf(_mode).levelCounter, value);
 }
 
 ::midges::MidgesController* GameController::MidgesController() const {
@@ -165,8 +165,8 @@ int32_t GameController::PlayableLevelIndex() {
     if (stored >= 0 && stored < LevelCount()) return stored;
     // A shortened list or a damaged store: start the cycle again rather than fail.
     engine::Log::Warning(
-        "GameController: stored LevelIndex {} is not an index of the {} level templates; playing 0", stored,
-        LevelCount());
+        "GameController: stored {} {} is not an index of the {} level templates; playing 0",
+        ProgressKeysOf(_mode).levelIndex, stored, LevelCount());
     SetLevelIndex(0);
     return 0;
 }

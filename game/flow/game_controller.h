@@ -2,8 +2,9 @@
 // One attempt at one level: builds the level template at the stored level index, waits for
 // the first tap, fills the HUD's progress bar during play and, when the attempt ends, shows
 // the win or lose panel and reports the result to analytics; a win first advances the stored
-// level and commits it durably, so that no announced win can be lost. Every attempt is one load of the scene "Game"; gameplay components reach each other
-// through GameController::Instance().
+// level and commits it durably, so that no announced win can be lost. Every attempt is one load
+// of the scene "Game" (or "BugGame"). The components below it see it as IGameController through
+// their own world; the rest of the program through GameController::Instance().
 
 #include <cstdint>
 #include <vector>
@@ -11,7 +12,8 @@
 #include "engine/core/handle.h"
 #include "engine/scene/component_type.h"
 #include "engine/scene/scene_object.h"
-#include "game/flow/game_state.h"
+#include "game/state/game_flow.h"
+#include "game/state/game_mode.h"
 
 namespace midges {
 
@@ -20,7 +22,7 @@ class BugController;
 class MidgesController;
 class UIController;
 
-class GameController final : public engine::Component {
+class GameController final : public engine::Component, public IGameController {
 public:
     static constexpr const char* kSceneName = "Game";
 
@@ -35,24 +37,24 @@ public:
 
     // Enters a state and runs its entry actions, also for the state already current; only a
     // second GameOver within one attempt is refused.
-    void SetGameState(::midges::GameState gameState);
+    void SetGameState(::midges::GameState gameState) override;
     void StartGame();
-    void GameOver(bool isWin);
+    void GameOver(bool isWin) override;
     // Loads this scene again ("Game", or "BugGame" for the bug swarm), synchronously at the end
     // of this frame.
     void RestartScene();
 
-    ::midges::GameState GameState() const { return _currentGameState; }
+    ::midges::GameState GameState() const override { return _currentGameState; }
+    // The progress of this scene's game mode: the bug game keeps its own keys.
     int32_t LevelIndex() const;
     void SetLevelIndex(int32_t value);
     int32_t LevelCounter() const;
     void SetLevelCounter(int32_t value);
 
     ::midges::MidgesController* MidgesController() const;
-    // The bug swarm of a scene that has one (the scene "BugGame"); gates and blocks drive it
-    // there instead of the midge swarm.
+    // The bug swarm of a scene that has one (the scene "BugGame").
     ::midges::BugController* BugController() const { return _bugController.Get(); }
-    engine::Transform* MainCameraTr() const { return _mainCameraTr.Get(); }
+    engine::Transform* MainCameraTr() const override { return _mainCameraTr.Get(); }
 
     // For observers (tests, the autopilot): the result once the attempt has ended, the level
     // copy built for this attempt and the number of level templates.
@@ -84,6 +86,7 @@ private:
 
     bool _attemptEnded = false;
     engine::Ref<engine::SceneObject> _level;
+    GameMode _mode = GameMode::Midges;
 };
 
 }  // namespace midges

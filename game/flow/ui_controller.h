@@ -9,7 +9,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
-#include "game/flow/game_state.h"
+#include "game/state/game_state.h"
 
 namespace midges {
 

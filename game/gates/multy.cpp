@@ -6,11 +6,8 @@
 #include "engine/physics/colliders.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/trace.h"
-#include "game/bugs/bug.h"
-#include "game/bugs/bug_controller.h"
-#include "game/flow/game_controller.h"
-#include "game/swarm/midges.h"
-#include "game/swarm/midges_controller.h"
+#include "engine/scene/world.h"
+#include "game/flock/swarm.h"
 
 namespace midges {
 namespace {
@@ -59,27 +56,11 @@ void Multy::SetColor(engine::Color color) {
 }
 
 void Multy::OnTriggerEnter(engine::Collider& other) {
-    GameController* game = GameController::Instance();
-    if (game != nullptr && game->BugController() != nullptr) {
-        ApplyToBugs(other, *game->BugController());
-        return;
-    }
-    if (!other.GetObject().CompareTag(Midges::kTag)) return;
-    MidgesController* swarm = game != nullptr ? game->MidgesController() : nullptr;
-    if (swarm == nullptr || swarm->IsInMulty()) return;
-    const Midges* midge = other.GetObject().GetComponent<Midges>();
-    if (midge == nullptr || !midge->IsLeader()) return;
-    const int before = swarm->MidgeCounter();
+    ISwarm* swarm = ISwarm::Of(GetObject().GetWorld());
+    if (swarm == nullptr || swarm->IsInMulty() || !swarm->IsFront(other.GetObject())) return;
+    const int before = swarm->Count();
     swarm->Multy(_multyType, _multyCount);
-    Applied(before, swarm->MidgeCounter());
-}
-
-// Bugs have no leader: the first bug through a gate applies it while the swarm is not busy.
-void Multy::ApplyToBugs(engine::Collider& other, BugController& bugs) {
-    if (!other.GetObject().CompareTag(Bug::kTag) || bugs.IsInMulty()) return;
-    const int before = bugs.BugCounter();
-    bugs.Multy(_multyType, _multyCount);
-    Applied(before, bugs.BugCounter());
+    Applied(before, swarm->Count());
 }
 
 void Multy::Applied(int before, int after) {

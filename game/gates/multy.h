@@ -1,9 +1,9 @@
 #pragma once
 // A gate on the track. On its first frame it draws an operation (a growing gate: plus or
 // times; a shrinking gate: minus) and an amount, writes them on its label and tints its
-// sprite; when the swarm's leader runs through it while the swarm is not busy with another
-// gate, it hands the operation to the swarm controller and turns yellow. It stays armed. In a
-// scene with a bug swarm the first bug through hands it to the bug controller instead.
+// sprite; when the swarm's front (the leader midge, or any bug) runs through it while the
+// swarm is not busy with another gate, it hands the operation to the swarm and turns yellow.
+// It stays armed.
 
 #include <cstdint>
 
@@ -13,15 +13,13 @@
 #include "engine/scene/component_type.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/label.h"
-#include "game/gates/multy_type.h"
+#include "game/flock/multy_type.h"
 
 namespace engine {
 class Collider;
 }
 
 namespace midges {
-
-class BugController;
 
 class Multy final : public engine::Component {
 public:
@@ -38,7 +36,6 @@ public:
     bool isGrow = false;
 
 private:
-    void ApplyToBugs(engine::Collider& other, BugController& bugs);
     void Applied(int before, int after);
     void SetMultyText();
     void SetColor(engine::Color color);

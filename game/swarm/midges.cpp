@@ -10,7 +10,7 @@
 #include "engine/time/clock.h"
 #include "engine/tween/shortcuts.h"
 #include "game/blocks/wood.h"
-#include "game/flow/game_controller.h"
+#include "game/state/game_flow.h"
 #include "game/swarm/midges_controller.h"
 
 namespace midges {
@@ -23,11 +23,6 @@ constexpr float kFlyToBlockSeconds = 0.35f;
 constexpr float kCreepDistance = 0.5f;
 constexpr float kCreepSeconds = 1.0f;
 constexpr float kDriftBackSeconds = 1.5f;
-
-MidgesController* Swarm() {
-    GameController* game = GameController::Instance();
-    return game != nullptr ? game->MidgesController() : nullptr;
-}
 
 }  // namespace
 
@@ -50,14 +45,16 @@ void Midges::Start() {
     _defaulrMoveSpeedLeader = _moveSpeedLeader;
 }
 
+void Midges::SetController(MidgesController& controller) {
+    _controller = controller;
+}
+
 void Midges::Update() {
-    GameController* game = GameController::Instance();
-    if (game == nullptr || game->GameState() != GameState::GamePlay) return;
-    MidgesController* swarm = game->MidgesController();
+    if (StateOf(GetObject().GetWorld()) != GameState::GamePlay) return;
+    MidgesController* swarm = _controller.Get();
     if (swarm == nullptr) return;
     const float deltaTime = engine::Time::DeltaTime();
     if (_endAttack) {
-        engine::Log::Info("vvv");
         if (engine::Transform* body = Body()) {
             body->SetLocalPosition(engine::MoveTowards(body->LocalPosition(), engine::vectors::Zero,
                                                        deltaTime * _speedAfterEnadAttack));
@@ -97,11 +94,11 @@ void Midges::Update() {
 void Midges::OnTriggerEnter(engine::Collider& other) {
     const engine::SceneObject& object = other.GetObject();
     if (object.CompareTag(kFinishTag)) {
-        GameController* game = GameController::Instance();
+        IGameController* game = IGameController::Of(GetObject().GetWorld());
         if (game != nullptr && game->GameState() == GameState::GamePlay) game->GameOver(true);
     }
     if (object.CompareTag(kObstacleTag) && _isLeader) {
-        MidgesController* swarm = Swarm();
+        MidgesController* swarm = _controller.Get();
         if (swarm == nullptr) return;
         const float ox = other.GetTransform().Position().x;
         const float mx = GetTransform().Position().x;
@@ -115,18 +112,19 @@ void Midges::OnTriggerEnter(engine::Collider& other) {
 
 void Midges::OnTriggerExit(engine::Collider& other) {
     if (!other.GetObject().CompareTag(kObstacleTag) || !_isLeader) return;
-    if (MidgesController* swarm = Swarm()) swarm->ObstacleExit();
+    if (MidgesController* swarm = _controller.Get()) swarm->ObstacleExit();
 }
 
 void Midges::OnDisable() {
-    MidgesController* swarm = Swarm();
-    if (swarm == nullptr) return;
+    MidgesController* swarm = _controller.Get();
+    // Also called as the scene goes, after the game controller: nothing is left to count.
+    if (swarm == nullptr || IGameController::Of(GetObject().GetWorld()) == nullptr) return;
     swarm->SetMidgeCounter(swarm->MidgeCounter() - 1);
     swarm->SetTextCounter(swarm->MidgeCounter());
 }
 
 void Midges::NewMidges(const Midges& midges) {
-    MidgesController* swarm = Swarm();
+    MidgesController* swarm = _controller.Get();
     if (swarm == nullptr) return;
     engine::Transform& self = GetTransform();
     engine::Vector3 position = self.Position();
@@ -134,6 +132,7 @@ void Midges::NewMidges(const Midges& midges) {
     position.z += engine::Random::Range(-kNewMidgeSpreadZ, kNewMidgeSpreadZ);
     Midges& copy =
         GetObject().GetWorld().Instantiate(midges, position, engine::IdentityRotation(), self.Parent());
+    copy.SetController(*swarm);
     swarm->Midges().emplace_back(&copy);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// One midge of the swarm. During play the leader chases the swarm controller's follow point
+// One midge of the swarm. During play the leader chases its swarm controller's follow point
 // and every other midge the one before it in the swarm list, turning to face it. Any midge
 // reaching the finish wins; the leader reports the obstacles that narrow the swarm's room.
 // When the swarm attacks a block the midge's body flies to a spot at the block and drifts
@@ -19,6 +19,7 @@ class Collider;
 
 namespace midges {
 
+class MidgesController;
 class Wood;
 
 class Midges final : public engine::Component {
@@ -38,6 +39,8 @@ public:
     // Places a copy of the template `midges` next to this midge and appends it to the swarm.
     void NewMidges(const Midges& midges);
     void SetNumber(int index);
+    // The swarm this midge belongs to; its copies belong to the same one.
+    void SetController(MidgesController& controller);
     void Attack(engine::Transform& trWood, engine::Transform& pointForMidges);
     void EndAttack();
 
@@ -66,6 +69,8 @@ private:
     bool _endAttack = false;
     engine::Ref<Wood> _wood;
     engine::Vector3 _followMovementVelocity{0.0f};
+
+    engine::Ref<MidgesController> _controller;
 };
 
 }  // namespace midges

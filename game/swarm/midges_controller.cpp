@@ -7,26 +7,19 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/input/input.h"
-#include "engine/runtime/input.h"
 #include "engine/runtime/random.h"
-#include "engine/runtime/time.h"
 #include "engine/runtime/trace.h"
 #include "engine/runtime/tweening.h"
 #include "engine/scene/world.h"
-#include "engine/time/clock.h"
 #include "engine/tween/shortcuts.h"
-#include "framework/input/input_controller.h"
 #include "game/audio/game_sounds.h"
 #include "game/blocks/wood.h"
-#include "game/flow/game_controller.h"
-#include "game/flow/start_tap.h"
+#include "game/flock/swarm_list.h"
 #include "game/swarm/midges.h"
 
 namespace midges {
 namespace {
 
-constexpr float kMultyBusySeconds = 2.0f;
 constexpr float kCounterAnimationSeconds = 0.4f;
 constexpr float kSlowDownSeconds = 0.2f;
 constexpr float kBiteSecondsPerCounter = 0.1f;
@@ -36,11 +29,6 @@ constexpr float kEatenComponentLifetime = 0.1f;
 constexpr float kRunSpeedAfterBlock = 1.5f;
 constexpr float kSpeedUpSeconds = 0.4f;
 constexpr float kAttackCooldownSeconds = 1.25f;
-
-bool IsActiveMidge(const engine::Ref<Midges>& midge) {
-    const Midges* m = midge.Get();
-    return m != nullptr && m->GetObject().ActiveSelf();
-}
 
 }  // namespace
 
@@ -56,13 +44,15 @@ void MidgesController::Describe(engine::TypeBuilder<MidgesController>& type) {
         .Field("_clampDefault", &MidgesController::_clampDefault);
 }
 
-void MidgesController::Start() {
-    if (tarnel::IInputController* input = tarnel::InputController::Instance()) {
-        input->OnMouseHoldEvent().Subscribe({*this, &MidgesController::OnMouseHoldEvent});
-        _subscribed = true;
-    } else {
-        engine::Log::Error("MidgesController: no input controller exists; the swarm cannot be steered");
+void MidgesController::Awake() {
+    ClaimSwarm();
+    for (const engine::Ref<::midges::Midges>& midge : _midges) {
+        if (midge) midge->SetController(*this);
     }
+}
+
+void MidgesController::Start() {
+    SubscribeInput();
     _midgeCounter = static_cast<int32_t>(_midges.size());
     SetTextCounter(_midgeCounter);
     _clampLeft = _clampDefault.x;
@@ -71,46 +61,14 @@ void MidgesController::Start() {
     TraceCount();
 }
 
-void MidgesController::OnDisable() {
-    if (!_subscribed) return;
-    if (tarnel::IInputController* input = tarnel::InputController::Instance()) {
-        input->OnMouseHoldEvent().Unsubscribe({*this, &MidgesController::OnMouseHoldEvent});
-    }
-    _subscribed = false;
-}
-
-void MidgesController::OnMouseHoldEvent(const tarnel::IMouseData& mouseData) {
-    _pendingMouseDelta += mouseData.FrameDragDelta();
-}
-
 void MidgesController::Update() {
-    GameController* game = GameController::Instance();
-    if (game == nullptr) return;
-    if (game->GameState() == GameState::TapToStart && TakeStartTap(GetObject().GetWorld())) {
-        game->SetGameState(GameState::GamePlay);
-        _isMouseInut = true;
-    }
-    if (game->GameState() != GameState::GamePlay) return;
-    if (engine::Input::GetMouseButtonDown(0)) _isMouseInut = true;
-    if (engine::Input::GetMouseButtonUp(0)) _isMouseInut = false;
-
-    engine::Transform& point = *_folowPointTransform;
-    point.Translate(engine::vectors::Forward * (_moveSpeed * engine::Time::DeltaTime()));
-    const engine::Vector3 p = point.Position();
-    _cameraFollowPoint->SetPosition({0.0f, p.y, p.z});
-    MouseInput();
+    Steer(*_folowPointTransform, true, _clampLeft, _clampRight);
 }
 
-void MidgesController::MouseInput() {
-    if (!_isMouseInut) return;
-    engine::Transform& point = *_folowPointTransform;
-    const engine::Vector3 p = point.Position();
-    _pendingXPosition +=
-        _sideSpeedScaler * (_pendingMouseDelta.x / static_cast<float>(engine::Screen::Width()));
-    _pendingXPosition = std::clamp(_pendingXPosition, _clampLeft, _clampRight);
-    _pendingMouseDelta = engine::Vector2(0.0f);
-    const float t = engine::Clamp01(_lerpSmooth);
-    point.SetPosition({p.x + (_pendingXPosition - p.x) * t, p.y, p.z});
+bool MidgesController::IsFront(const engine::SceneObject& object) const {
+    if (!object.CompareTag(::midges::Midges::kTag)) return false;
+    const ::midges::Midges* midge = object.GetComponent<::midges::Midges>();
+    return midge != nullptr && midge->IsLeader();
 }
 
 void MidgesController::Obstacle(engine::Vector3 dir, float posXClamp) {
@@ -131,26 +89,27 @@ void MidgesController::ObstacleExit() {
 
 void MidgesController::Multy(MultyType multyType, int count) {
     _isInMulty = true;
-    CollectActiveMidges();
+    CollectActive(_midges, _collected);
     const int from = _midgeCounter;
+    const auto add = [this](::midges::Midges& midge) { midge.NewMidges(*_midgesTemplate); };
     GameSounds::Play(multyType == MultyType::Plus || multyType == MultyType::Multiple
                          ? GameSound::GateGrow
                          : GameSound::GateShrink);
     switch (multyType) {
         case MultyType::Plus:
             if (HasMidgesFor(multyType, count)) {
-                AddNextTo(count);
+                AddNextTo(_collected, count, add);
                 _midgeCounter += count;
             }
             SetCounterTextAnimation(from, _midgeCounter);
             break;
         case MultyType::Multiple:
-            MultiplyEach(count);
+            MultiplyEach(_collected, count, add);
             _midgeCounter *= count;
             SetCounterTextAnimation(from, _midgeCounter);
             break;
         case MultyType::Minus:
-            if (HasMidgesFor(multyType, count)) RemoveFront(count);
+            if (HasMidgesFor(multyType, count)) RemoveFront(GetObject().GetWorld(), _collected, count);
             SetCounterTextAnimation(from, _midgeCounter);
             break;
         case MultyType::Divide:
@@ -158,22 +117,9 @@ void MidgesController::Multy(MultyType multyType, int count) {
     }
     _midges.insert(_midges.end(), _collected.begin(), _collected.end());
     _collected.clear();
-    if (GameController* game = GameController::Instance();
-        game != nullptr && game->MidgesController() != nullptr) {
-        game->MidgesController()->CheckMidgesCount();
-    }
-    engine::DelayedCall(kMultyBusySeconds, [this] {
-        _isInMulty = false;
-    }).SetTarget(engine::Ref<engine::Object>(this));
+    CheckMidgesCount();
+    BusyWithGate();
     TraceCount();
-}
-
-void MidgesController::CollectActiveMidges() {
-    _collected.clear();
-    for (const engine::Ref<::midges::Midges>& midge : _midges) {
-        if (IsActiveMidge(midge)) _collected.push_back(midge);
-    }
-    _midges.clear();
 }
 
 // With no active midge left there is nothing to add next to or to remove: the swarm is gone,
@@ -185,36 +131,8 @@ bool MidgesController::HasMidgesFor(MultyType multyType, int count) const {
     return false;
 }
 
-void MidgesController::AddNextTo(int count) {
-    std::size_t cursor = 0;
-    for (int i = 0; i < count; ++i) {
-        _collected[cursor]->NewMidges(*_midgesTemplate);
-        cursor = (cursor + 1) % _collected.size();
-    }
-}
-
-void MidgesController::MultiplyEach(int count) {
-    for (const engine::Ref<::midges::Midges>& midge : _collected) {
-        for (int i = 1; i < count; ++i) midge->NewMidges(*_midgesTemplate);
-    }
-}
-
-void MidgesController::RemoveFront(int count) {
-    if (count < 1) return;
-    engine::World& world = GetObject().GetWorld();
-    for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
-        engine::SceneObject& object = _collected[i]->GetObject();
-        object.SetActive(false);
-        world.Destroy(object);
-        if (i + 1 >= _collected.size()) {
-            _collected.clear();
-            break;
-        }
-    }
-}
-
 void MidgesController::SetTextCounter(int counter) {
-    if (engine::TextMesh3D* label = _textLabel.Get()) label->SetText(fmt::format("{}K", counter));
+    WriteLabel(fmt::format("{}K", counter));
 }
 
 void MidgesController::SetCounterTextAnimation(int from, int to) {
@@ -225,15 +143,18 @@ void MidgesController::SetCounterTextAnimation(int from, int to) {
 }
 
 void MidgesController::MidgeListUpdate() {
-    std::erase_if(_midges, [](const engine::Ref<::midges::Midges>& midge) { return !IsActiveMidge(midge); });
+    DropInactive(_midges);
     for (std::size_t i = 0; i < _midges.size(); ++i) _midges[i]->SetNumber(static_cast<int>(i));
 }
 
 void MidgesController::CheckMidgesCount() {
     MidgeListUpdate();
-    if (_midgeCounter > 0) return;
-    if (engine::TextMesh3D* label = _textLabel.Get()) label->GetObject().SetActive(false);
-    if (GameController* game = GameController::Instance()) game->GameOver(false);
+    LoseIfEmpty(_midgeCounter);
+}
+
+void MidgesController::Attack(Wood& wood, const std::vector<engine::Ref<engine::Transform>>& pointForMidges) {
+    AttackWood(wood, pointForMidges);
+    wood.BreakOpen();
 }
 
 void MidgesController::AttackWood(Wood& wood,
@@ -295,17 +216,14 @@ int MidgesController::Bite(const engine::Ref<Wood>& wood, float value, int previ
     _returnTween.Kill(false);
     _attackTween.Kill(false);
     _floatTween.Kill(false);
-    if (GameController* game = GameController::Instance();
-        game != nullptr && game->MidgesController() != nullptr) {
-        game->MidgesController()->CheckMidgesCount();
-    }
+    CheckMidgesCount();
     return c;
 }
 
 void MidgesController::EatAt(int index, const engine::Ref<Wood>& wood) {
     if (index >= static_cast<int>(_midges.size())) return;
     const engine::Ref<::midges::Midges>& midge = _midges[static_cast<std::size_t>(index)];
-    if (!IsActiveMidge(midge)) return;
+    if (!IsActiveMember(midge)) return;
     midge->GetObject().SetActive(false);
     GetObject().GetWorld().Destroy(*midge, kEatenComponentLifetime);
     Wood* block = wood.Get();
@@ -321,6 +239,8 @@ void MidgesController::EatAt(int index, const engine::Ref<Wood>& wood) {
 }
 
 void MidgesController::ReturnMidgessToRun() {
+    // Once per return, not per midge and frame of the drift back: that flooded the log.
+    engine::Log::Info("vvv");
     _isMove = true;
     engine::TweenFloat(_moveSpeed, kRunSpeedAfterBlock, kSpeedUpSeconds, [this](float value) {
         _moveSpeed = value;

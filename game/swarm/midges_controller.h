@@ -13,28 +13,23 @@
 #include "engine/scene/component_type.h"
 #include "engine/scene/scene_object.h"
 #include "engine/tween/tween.h"
-#include "engine/ui/label.h"
-#include "game/gates/multy_type.h"
-
-namespace tarnel {
-class IMouseData;
-}
+#include "game/flock/swarm_steering.h"
 
 namespace midges {
 
 class Midges;
 class Wood;
 
-class MidgesController final : public engine::Component {
+class MidgesController final : public SwarmSteering {
 public:
     static void Describe(engine::TypeBuilder<MidgesController>& type);
 
+    void Awake();
     void Start();
     void Update();
-    void OnDisable();
 
     // A gate operation: adds, multiplies or removes midges and animates the label.
-    void Multy(MultyType multyType, int count);
+    void Multy(MultyType multyType, int count) override;
     // The attack on a block: the midges fly to it and are eaten one per bite.
     void AttackWood(Wood& wood, const std::vector<engine::Ref<engine::Transform>>& pointForMidges);
     // Narrows the bound on the side of dir (left: the lower bound) to posXClamp.
@@ -50,32 +45,24 @@ public:
     const std::vector<engine::Ref<::midges::Midges>>& Midges() const { return _midges; }
     engine::Transform* FolowPointTransform() const { return _folowPointTransform.Get(); }
 
-    engine::Transform* CurrentWoodAttack() const { return _currentWoodAttack.Get(); }
-    bool IsMove() const { return _isMove; }
-    bool IsInMulty() const { return _isInMulty; }
-    bool IsAttack() const { return _isAttack; }
     int32_t MidgeCounter() const { return _midgeCounter; }
     void SetMidgeCounter(int32_t value) { _midgeCounter = value; }
 
-    // Steering state, for observers.
-    float MoveSpeed() const { return _moveSpeed; }
-    float PendingXPosition() const { return _pendingXPosition; }
     float ClampLeft() const { return _clampLeft; }
     float ClampRight() const { return _clampRight; }
-    bool IsMouseInput() const { return _isMouseInut; }
+
+    int32_t Count() const override { return _midgeCounter; }
+    // The leader midge.
+    bool IsFront(const engine::SceneObject& object) const override;
+    // AttackWood, then the block breaks open.
+    void Attack(Wood& wood, const std::vector<engine::Ref<engine::Transform>>& pointForMidges) override;
+    engine::Transform* FrontPoint() const override { return FolowPointTransform(); }
 
 private:
-    void OnMouseHoldEvent(const tarnel::IMouseData& mouseData);
-    void MouseInput();
     void SetCounterTextAnimation(int from, int to);
     void MidgeListUpdate();
-
-    void CollectActiveMidges();
     // False, with a warning, when a Plus or Minus of count >= 1 finds no active midge.
     bool HasMidgesFor(MultyType multyType, int count) const;
-    void AddNextTo(int count);
-    void MultiplyEach(int count);
-    void RemoveFront(int count);
     void StartBites(engine::Ref<Wood> wood, float timeToAttack);
     // One update of the bite sequence; returns the index it reached.
     int Bite(const engine::Ref<Wood>& wood, float value, int previous);
@@ -83,30 +70,17 @@ private:
     void TraceCount() const;
 
     engine::Ref<engine::Transform> _folowPointTransform;
-    engine::Ref<engine::Transform> _cameraFollowPoint;
     std::vector<engine::Ref<::midges::Midges>> _midges;
     engine::Ref<::midges::Midges> _midgesTemplate;
-    engine::Ref<engine::TextMesh3D> _textLabel;
-    float _moveSpeed = 0.0f;
-    float _sideSpeedScaler = 0.01f;
-    float _lerpSmooth = 0.05f;
     engine::Ref<engine::Transform> _mainFolowPoint;
-    float _pendingXPosition = 0.0f;
     float _clampLeft = 0.0f;
     float _clampRight = 0.0f;
-    engine::Vector2 _pendingMouseDelta{0.0f};
     engine::Vector2 _clampDefault{-0.87f, 0.87f};
-    bool _isMouseInut = false;
-    engine::Ref<engine::Transform> _currentWoodAttack;
-    bool _isMove = true;
-    bool _isInMulty = false;
-    bool _isAttack = false;
     int32_t _midgeCounter = 0;
     engine::Tween _floatTween;
     engine::Tween _returnTween;
     engine::Tween _attackTween;
 
-    bool _subscribed = false;
     // Reused by every gate operation, so that a big swarm does not allocate per gate.
     std::vector<engine::Ref<::midges::Midges>> _collected;
 };

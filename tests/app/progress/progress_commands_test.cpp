@@ -43,15 +43,21 @@ private:
     }
 };
 
+const std::string kNothingStored =
+    "LevelIndex: not stored\nLevelCounter: not stored\nBugLevelIndex: not stored\nBugLevelCounter: not stored\n";
+const std::string kCounterFour =
+    "LevelIndex: not stored\nLevelCounter: 4\nBugLevelIndex: not stored\nBugLevelCounter: not stored\n";
+
 TEST_F(ProgressCommandsTest, PrintsTheStoredProgress) {
-    EXPECT_EQ(Print().out, "LevelIndex: not stored\nLevelCounter: not stored\n");
+    EXPECT_EQ(Print().out, kNothingStored);
     Stored([](engine::PreferenceStore& store) {
         store.SetInt("LevelIndex", 0);
         store.SetInt("LevelCounter", 12);
+        store.SetInt("BugLevelCounter", 3);
     });
     const Outcome printed = Print();
     EXPECT_EQ(printed.status, 0);
-    EXPECT_EQ(printed.out, "LevelIndex: 0\nLevelCounter: 12\n");
+    EXPECT_EQ(printed.out, "LevelIndex: 0\nLevelCounter: 12\nBugLevelIndex: not stored\nBugLevelCounter: 3\n");
     EXPECT_EQ(printed.err, "");
 }
 
@@ -59,14 +65,15 @@ TEST_F(ProgressCommandsTest, ResetRemovesOnlyTheProgressAndSaysWhat) {
     Stored([](engine::PreferenceStore& store) {
         store.SetInt("LevelIndex", 2);
         store.SetInt("LevelCounter", 7);
+        store.SetInt("BugLevelIndex", 1);
         store.SetString("LevelCounter_encryption_check", "0123");
         store.SetInt("LevelCounter_used_key", 3);
         store.SetFloat("MusicVolume", 0.3f);
     });
     const Outcome reset = Reset();
     EXPECT_EQ(reset.status, 0);
-    EXPECT_EQ(reset.out, "removed LevelIndex (was 2)\nremoved LevelCounter (was 7)\n");
-    EXPECT_EQ(Print().out, "LevelIndex: not stored\nLevelCounter: not stored\n");
+    EXPECT_EQ(reset.out, "removed LevelIndex (was 2)\nremoved LevelCounter (was 7)\nremoved BugLevelIndex (was 1)\n");
+    EXPECT_EQ(Print().out, kNothingStored);
     const engine::PreferenceStore store(data);
     EXPECT_FALSE(store.HasKey("LevelCounter_encryption_check"));
     EXPECT_FALSE(store.HasKey("LevelCounter_used_key"));
@@ -97,7 +104,7 @@ TEST_F(ProgressCommandsTest, AReadOnlyStoreIsPrintedButNotReset) {
             const Outcome printed = Print();
             const Outcome reset = Reset();
             std::string found;
-            if (printed.status != 0 || printed.out != "LevelIndex: not stored\nLevelCounter: 4\n") {
+            if (printed.status != 0 || printed.out != kCounterFour) {
                 found += "printed '" + printed.out + printed.err + "'; ";
             }
             if (reset.status != 1 || reset.out != "" ||
@@ -109,7 +116,7 @@ TEST_F(ProgressCommandsTest, AReadOnlyStoreIsPrintedButNotReset) {
     if (!wrong) GTEST_SKIP() << "running as root without the right to become another user";
     EXPECT_EQ(*wrong, "");
     fs::permissions(folder.Path() / "prefs.db", fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(Print().out, "LevelIndex: not stored\nLevelCounter: 4\n");
+    EXPECT_EQ(Print().out, kCounterFour);
 }
 
 }  // namespace

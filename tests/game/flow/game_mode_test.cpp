@@ -5,7 +5,7 @@
 
 #include "engine/runtime/preferences.h"
 #include "framework/boot/framework_types.h"
-#include "game/flow/game_mode.h"
+#include "game/state/game_mode.h"
 #include "tests/game/support/game_scene_test.h"
 
 namespace game_tests {

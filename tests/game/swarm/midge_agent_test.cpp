@@ -106,17 +106,20 @@ TEST_F(MidgeAgent, AFollowerWhoseMidgeAheadIsGoneStandsStill) {
     EXPECT_EQ(MidgeAt(2).GetTransform().Position(), before);
 }
 
-TEST_F(MidgeAgent, AfterAnAttackEachMidgeLogsOncePerFrameOfPlayForOneAndAHalfSeconds) {
+// The drift back used to log "vvv" per midge and frame of play: thousands of lines per block.
+TEST_F(MidgeAgent, AReturnToRunLogsOnceWhileEveryMidgeDriftsBack) {
     StartAttempt();
     StartPlay();
-    MidgeAt(1).EndAttack();
-    MidgeAt(2).EndAttack();
+    engine::Transform& body = *MidgeAt(2).Body();
+    body.SetLocalPosition({0.0f, 0.0f, 0.3f});
+    Swarm().ReturnMidgessToRun();
     Frames(30);
-    EXPECT_EQ(log.Count("vvv"), 60);
+    EXPECT_EQ(log.Count("vvv"), 1);
+    EXPECT_TRUE(MidgeAt(1).IsEndingAttack());
+    EXPECT_LT(body.LocalPosition().z, 0.3f);
     RunFor(1.5f);
-    log.Clear();
-    Frames(10);
-    EXPECT_EQ(log.Count("vvv"), 0);
+    EXPECT_FALSE(MidgeAt(1).IsEndingAttack());
+    EXPECT_EQ(log.Count("vvv"), 1);
 }
 
 class Steering : public GameSceneTest {

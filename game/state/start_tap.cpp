@@ -1,10 +1,10 @@
-#include "game/flow/start_tap.h"
+#include "game/state/start_tap.h"
 
 #include "engine/runtime/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui.h"
 #include "game/audio/sound_toggle.h"
-#include "game/flow/game_mode.h"
+#include "game/state/game_mode.h"
 #include "game/haptics/vibration_toggle.h"
 
 namespace midges {

@@ -1,4 +1,4 @@
-#include "game/flow/game_mode.h"
+#include "game/state/game_mode.h"
 
 #include "engine/runtime/preferences.h"
 #include "engine/runtime/scenes.h"
@@ -12,6 +12,10 @@ GameMode StoredGameMode() {
 
 tarnel::SceneName SceneOf(GameMode mode) {
     return mode == GameMode::Bugs ? tarnel::SceneName::BugGame : tarnel::SceneName::Game;
+}
+
+GameMode ModeOfScene(std::string_view sceneName) {
+    return sceneName == tarnel::ToString(SceneOf(GameMode::Bugs)) ? GameMode::Bugs : GameMode::Midges;
 }
 
 void GameModeSwitch::OnEnable() {

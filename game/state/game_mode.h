@@ -23,6 +23,8 @@ inline constexpr const char* kGameModeKey = "GameMode";
 // The stored mode; Midges when none (or an unknown one) is stored.
 GameMode StoredGameMode();
 tarnel::SceneName SceneOf(GameMode mode);
+// The mode whose scene is `sceneName`; Midges for any other scene.
+GameMode ModeOfScene(std::string_view sceneName);
 
 // On the start screen: shows the mode of its scene; a click stores the other mode and opens
 // its scene.
