@@ -13,6 +13,9 @@
 namespace app_tests {
 namespace {
 
+// The midge game, reached through the boot, and the bug game.
+constexpr const char* kScenes[] = {"InitScene", "BugGame"};
+
 class Haptics : public HeadlessTest {
 protected:
     // (frame, pattern) of every haptic played.
@@ -80,42 +83,51 @@ TEST_F(Haptics, AHeldPressOnTheVibrationToggleSwitchesItAndStartsNothing) {
 }
 
 // The stand-in's finger goes down to start and on a result button, and comes up two frames
-// later; each tap plays its button's pattern once, the start's as the finger goes down.
+// later; each tap plays its button's pattern once, the start's as the finger goes down. The
+// bug game's buttons give the same feedback as the midge game's.
 TEST_F(Haptics, EachTapPlaysItsButtonsPatternOnce) {
-    midges_app::RunOptions options = Options();
-    options.autoplay = Autoplay(4);
-    options.autoplay->style = midges_app::PlayStyle::Careless;  // wins and losses
-    options.frames = std::nullopt;
-    const Outcome run = Play(options);
-    ASSERT_EQ(run.status, 0);
-    std::vector<std::pair<int, std::string>> expected;
-    for (const nlohmann::json& tap : run.Events("autoplay_tap")) {
-        if (tap["target"] == "start") expected.emplace_back(tap["frame"].get<int>() + 1, "LightImpact");
-        if (tap["target"] == "ContinueButton") expected.emplace_back(tap["frame"].get<int>() + 2, "Success");
-        if (tap["target"] == "RestartButton") expected.emplace_back(tap["frame"].get<int>() + 2, "MediumImpact");
+    for (const char* scene : kScenes) {
+        SCOPED_TRACE(scene);
+        midges_app::RunOptions options = Options();
+        options.scene = scene;
+        options.autoplay = Autoplay(4);
+        options.autoplay->style = midges_app::PlayStyle::Careless;  // wins and losses
+        options.frames = std::nullopt;
+        const Outcome run = Play(options);
+        ASSERT_EQ(run.status, 0);
+        std::vector<std::pair<int, std::string>> expected;
+        for (const nlohmann::json& tap : run.Events("autoplay_tap")) {
+            if (tap["target"] == "start") expected.emplace_back(tap["frame"].get<int>() + 1, "LightImpact");
+            if (tap["target"] == "ContinueButton") expected.emplace_back(tap["frame"].get<int>() + 2, "Success");
+            if (tap["target"] == "RestartButton") expected.emplace_back(tap["frame"].get<int>() + 2, "MediumImpact");
+        }
+        ASSERT_GE(expected.size(), 2u);
+        EXPECT_EQ(Played(run), expected);
     }
-    ASSERT_GE(expected.size(), 2u);
-    EXPECT_EQ(Played(run), expected);
 }
 
 TEST_F(Haptics, TheVibrationToggleSilencesTheNextClickAndHoldsInTheNextRun) {
-    midges_app::RunOptions options = Options();
-    options.inputScript = Script("30 click SoundToggle\n40 click VibrationToggle\n50 click MusicToggle\n");
-    options.frames = 60;
-    const Outcome first = Play(options);
-    ASSERT_EQ(first.status, 0);
-    EXPECT_EQ(Played(first), (std::vector<std::pair<int, std::string>>{{30, "Selection"}}));
-    EXPECT_TRUE(Shows(first, "VIBRATION OFF"));
-    for (const nlohmann::json& line : first.Events("game_state")) {
-        EXPECT_NE(line["state"], "GamePlay") << "a tap on a toggle does not start play";
-    }
+    for (const char* scene : kScenes) {
+        SCOPED_TRACE(scene);
+        midges_app::RunOptions options = Options();
+        options.scene = scene;
+        options.inputScript = Script("30 click SoundToggle\n40 click VibrationToggle\n50 click MusicToggle\n");
+        options.frames = 60;
+        const Outcome first = Play(options);
+        ASSERT_EQ(first.status, 0);
+        EXPECT_EQ(Played(first), (std::vector<std::pair<int, std::string>>{{30, "Selection"}}));
+        EXPECT_TRUE(Shows(first, "VIBRATION OFF"));
+        for (const nlohmann::json& line : first.Events("game_state")) {
+            EXPECT_NE(line["state"], "GamePlay") << "a tap on a toggle does not start play";
+        }
 
-    options.inputScript = Script("30 click SoundToggle\n40 click VibrationToggle\n");
-    const Outcome second = Play(options);
-    ASSERT_EQ(second.status, 0);
-    EXPECT_TRUE(Shows(second, "VIBRATION OFF")) << "remembered";
-    EXPECT_EQ(Played(second), (std::vector<std::pair<int, std::string>>{{40, "Selection"}}))
-        << "switched back on, the toggle's own click plays";
+        options.inputScript = Script("30 click SoundToggle\n40 click VibrationToggle\n");
+        const Outcome second = Play(options);
+        ASSERT_EQ(second.status, 0);
+        EXPECT_TRUE(Shows(second, "VIBRATION OFF")) << "remembered";
+        EXPECT_EQ(Played(second), (std::vector<std::pair<int, std::string>>{{40, "Selection"}}))
+            << "switched back on, the toggle's own click plays";
+    }
 }
 
 }  // namespace
