@@ -106,8 +106,25 @@ int main(int argc, char** argv) {
         app.add_flag("--autoplay", autoplay,
                      "Let the player stand-in play (also in a window), one line printed per attempt")
             ->excludes(inputOption);
-    app.add_flag("--careless", careless, "The stand-in keeps to one side whatever lies there")
-        ->needs(autoplayOption);
+    bool idle = false;
+    bool keepLeft = false;
+    bool keepRight = false;
+    CLI::Option* carelessOption =
+        app.add_flag("--careless", careless, "The stand-in keeps to one side whatever lies there")
+            ->needs(autoplayOption);
+    CLI::Option* idleOption = app.add_flag("--idle", idle, "The stand-in taps once to start and never steers")
+                                  ->needs(autoplayOption)
+                                  ->excludes(carelessOption);
+    CLI::Option* keepLeftOption =
+        app.add_flag("--keep-left", keepLeft, "The stand-in holds the swarm against the left bound")
+            ->needs(autoplayOption)
+            ->excludes(carelessOption)
+            ->excludes(idleOption);
+    app.add_flag("--keep-right", keepRight, "The stand-in holds the swarm against the right bound")
+        ->needs(autoplayOption)
+        ->excludes(carelessOption)
+        ->excludes(idleOption)
+        ->excludes(keepLeftOption);
     app.add_option("--attempts", attempts.attempts, "Attempts the stand-in plays (default 1)")
         ->check(CLI::Range(1, 1000000))
         ->needs(autoplayOption);
@@ -158,7 +175,11 @@ int main(int argc, char** argv) {
     // The attempt lines stay out of a trace written to standard output.
     std::ostream& report = options.trace == &std::cout ? std::cerr : std::cout;
     if (autoplay) {
-        attempts.style = careless ? midges_app::PlayStyle::Careless : midges_app::PlayStyle::Good;
+        attempts.style = careless    ? midges_app::PlayStyle::Careless
+                         : idle      ? midges_app::PlayStyle::Idle
+                         : keepLeft  ? midges_app::PlayStyle::KeepLeft
+                         : keepRight ? midges_app::PlayStyle::KeepRight
+                                     : midges_app::PlayStyle::Good;
         attempts.seed = options.seed;
         attempts.report = &report;
         options.autoplay = attempts;

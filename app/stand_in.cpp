@@ -84,7 +84,19 @@ std::vector<Interval> FreeStretches(const TrackRow& row, float left, float right
 }  // namespace
 
 std::string_view ToString(PlayStyle style) {
-    return style == PlayStyle::Good ? "good" : "careless";
+    switch (style) {
+        case PlayStyle::Good:
+            return "good";
+        case PlayStyle::Careless:
+            return "careless";
+        case PlayStyle::Idle:
+            return "idle";
+        case PlayStyle::KeepLeft:
+            return "left";
+        case PlayStyle::KeepRight:
+            return "right";
+    }
+    return "good";
 }
 
 StandIn::StandIn(PlayStyle style, uint64_t seed, engine::Runtime& runtime)
@@ -98,6 +110,7 @@ void StandIn::BeginAttempt(int attempt) {
     _track.reset();
     _nextRow = 0;
     _choice.reset();
+    // Drawn for every style, so that a seed draws the same for each of them.
     _side = (_random() & 1u) != 0 ? kCarelessSide : -kCarelessSide;
     _pushed = {0.0f, 0.0f};
     _lastHeading.reset();
@@ -165,6 +178,10 @@ void StandIn::TapResultButton(float now) {
 }
 
 void StandIn::Play(const midges::GameController& game) {
+    if (_style == PlayStyle::Idle) {
+        LiftFinger();  // the second half of the start tap; the swarm runs straight on
+        return;
+    }
     const SwarmSight swarm = LookAtSwarm(game);
     if (!_track) {
         _track = LookAtTrack(game);
@@ -189,6 +206,7 @@ void StandIn::Play(const midges::GameController& game) {
                                                   {"expected", _choice->expected}});
     }
     float aim = _choice ? _choice->x : swarm.steeringX;
+    if (_style == PlayStyle::KeepLeft || _style == PlayStyle::KeepRight) aim = SideOf(swarm);
     if (_style == PlayStyle::Good) {
         aim = AroundObstacles(aim, row != nullptr ? row->z : std::numeric_limits<float>::max(), swarm);
     }
@@ -207,10 +225,21 @@ const TrackRow* StandIn::NextRow(const SwarmSight& swarm) {
 }
 
 StandIn::Choice StandIn::Decide(const TrackRow& row, const SwarmSight& swarm) const {
-    if (_style == PlayStyle::Careless) {
-        return row.gates.empty() ? SideWayThroughBlocks(row, swarm) : SideGate(row, swarm.count);
+    if (_style == PlayStyle::Good) {
+        return row.gates.empty() ? BestWayThroughBlocks(row, swarm) : BestGate(row, swarm.count);
     }
-    return row.gates.empty() ? BestWayThroughBlocks(row, swarm) : BestGate(row, swarm.count);
+    return row.gates.empty() ? SideWayThroughBlocks(row, swarm) : SideGate(row, swarm);
+}
+
+float StandIn::SideOf(const SwarmSight& swarm) const {
+    switch (_style) {
+        case PlayStyle::KeepLeft:
+            return swarm.leftBound;
+        case PlayStyle::KeepRight:
+            return swarm.rightBound;
+        default:
+            return _side;
+    }
 }
 
 StandIn::Choice StandIn::BestGate(const TrackRow& row, int count) const {
@@ -226,12 +255,13 @@ StandIn::Choice StandIn::BestGate(const TrackRow& row, int count) const {
     return {"gate", best->name, best->x, bestCount};
 }
 
-StandIn::Choice StandIn::SideGate(const TrackRow& row, int count) const {
-    const auto distance = [this](const GateSight& gate) { return std::abs(gate.x - _side); };
+StandIn::Choice StandIn::SideGate(const TrackRow& row, const SwarmSight& swarm) const {
+    const float side = SideOf(swarm);
+    const auto distance = [side](const GateSight& gate) { return std::abs(gate.x - side); };
     const GateSight& gate =
         *std::min_element(row.gates.begin(), row.gates.end(),
                           [&](const GateSight& a, const GateSight& b) { return distance(a) < distance(b); });
-    return {"gate", gate.name, _side, After(gate.Operation(), gate.Amount(), count)};
+    return {"gate", gate.name, side, After(gate.Operation(), gate.Amount(), swarm.count)};
 }
 
 StandIn::Choice StandIn::BestWayThroughBlocks(const TrackRow& row, const SwarmSight& swarm) const {
@@ -263,12 +293,13 @@ StandIn::Choice StandIn::BestWayThroughBlocks(const TrackRow& row, const SwarmSi
 }
 
 StandIn::Choice StandIn::SideWayThroughBlocks(const TrackRow& row, const SwarmSight& swarm) const {
+    const float side = SideOf(swarm);
     for (const BlockSight& block : row.blocks) {
-        if (block.Armed() && std::abs(block.x - _side) < block.halfWidth + swarm.leaderRadius) {
-            return {"block", block.name, _side, AfterBlock(block.Shown(), swarm.count)};
+        if (block.Armed() && std::abs(block.x - side) < block.halfWidth + swarm.leaderRadius) {
+            return {"block", block.name, side, AfterBlock(block.Shown(), swarm.count)};
         }
     }
-    return {"gap", "", _side, swarm.count};
+    return {"gap", "", side, swarm.count};
 }
 
 float StandIn::AroundObstacles(float aim, float rowZ, const SwarmSight& swarm) const {

@@ -7,7 +7,9 @@
 // heads for the gate of each row that leaves the most midges, and through each row of blocks
 // by a gap wide enough for the leader, else into the cheapest block it can afford; it keeps
 // to the side of an obstacle on which its next target lies. The careless player keeps to one
-// side (drawn per attempt) and takes whatever lies there.
+// side (drawn per attempt) and takes whatever lies there. Three fixed strategies measure the
+// levels against play that ignores them: the idle player taps once and never steers, and the
+// left and right players hold the swarm against that side's bound all the way.
 //
 // The drag reaches the swarm through the input controller one frame late, and how far a
 // pixel of drag moves the swarm is a tuning value of the scene, so the stand-in learns it as
@@ -32,7 +34,7 @@ class GameController;
 
 namespace midges_app {
 
-enum class PlayStyle { Good, Careless };
+enum class PlayStyle { Good, Careless, Idle, KeepLeft, KeepRight };
 
 std::string_view ToString(PlayStyle style);
 
@@ -64,10 +66,12 @@ private:
     Choice Decide(const TrackRow& row, const SwarmSight& swarm) const;
     Choice BestGate(const TrackRow& row, int count) const;
     Choice BestWayThroughBlocks(const TrackRow& row, const SwarmSight& swarm) const;
-    Choice SideGate(const TrackRow& row, int count) const;
+    Choice SideGate(const TrackRow& row, const SwarmSight& swarm) const;
     Choice SideWayThroughBlocks(const TrackRow& row, const SwarmSight& swarm) const;
     // The aim, moved to the side of any obstacle before the row on which the aim lies.
     float AroundObstacles(float aim, float rowZ, const SwarmSight& swarm) const;
+    // Where a player that keeps to one side heads now.
+    float SideOf(const SwarmSight& swarm) const;
     void Steer(const SwarmSight& swarm, float aim);
     void Learn(const SwarmSight& swarm);
 

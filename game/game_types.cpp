@@ -13,6 +13,8 @@
 #include "game/state/game_mode.h"
 #include "game/flow/ui_controller.h"
 #include "game/gates/multy.h"
+#include "game/levels/level_layout.h"
+#include "game/levels/level_stage.h"
 #include "game/screens/lose_screen.h"
 #include "game/screens/win_screen.h"
 #include "game/swarm/midges.h"
@@ -40,6 +42,8 @@ void RegisterGameTypes() {
     engine::ComponentTypes::Of<GameModeSwitch>();
     engine::ComponentTypes::Of<GameModeCondition>();
     engine::ComponentTypes::Of<VibrationToggle>();
+    engine::ComponentTypes::Of<LevelLayout>();
+    engine::ComponentTypes::Of<LevelStage>();
 }
 
 }  // namespace midges

@@ -95,3 +95,45 @@ TEST_F(Attempts, AnAttemptPastTheTimeLimitIsReportedAndTheRunGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fixed strategies that the levels are measured against.
+class FixedStrategies : public HeadlessTest {
+protected:
+    Outcome PlayAs(midges_app::PlayStyle style) {
+        midges_app::RunOptions options = Options(1);
+        options.frames.reset();
+        options.autoplay = HeadlessTest::Autoplay(2, 1);
+        options.autoplay->style = style;
+        return Play(options);
+    }
+};
+
+TEST_F(FixedStrategies, TheSidePlayersTakeOnlyTheGatesOfTheirSideAndTheIdlePlayerTapsOnce) {
+    struct Case {
+        midges_app::PlayStyle style;
+        char side;  // the last letter of every gate taken, or 0 for any
+    };
+    for (const Case& c : {Case{midges_app::PlayStyle::KeepLeft, 'L'}, Case{midges_app::PlayStyle::KeepRight, 'R'},
+                          Case{midges_app::PlayStyle::Idle, 0}}) {
+        const Outcome run = PlayAs(c.style);
+        ASSERT_EQ(run.status, 0);
+        ASSERT_EQ(run.Events("attempt_ended").size(), 2u);
+        const auto gates = run.Events("gate_applied");
+        ASSERT_FALSE(gates.empty());
+        for (const auto& gate : gates) {
+            if (c.side != 0) {
+                EXPECT_EQ(gate["gate"].get<std::string>().back(), c.side);
+            }
+        }
+        int starts = 0;
+        for (const auto& tap : run.Events("autoplay_tap")) starts += tap["target"] == "start";
+        EXPECT_EQ(starts, 2);
+        if (c.style == midges_app::PlayStyle::Idle) {
+            EXPECT_TRUE(run.Events("autoplay_decision").empty());
+        }
+    }
+}
+
+}  // namespace
