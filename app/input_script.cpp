@@ -2,8 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string_view>
@@ -27,6 +29,20 @@ std::string Shown(std::string_view token) {
     }
     if (token.size() > kShownTokenLength) out += "...";
     return out;
+}
+
+// A finite decimal float, the whole token. Not from_chars: libc++ has no floating-point one.
+// strtof alone would also take a '+', leading blanks and hexadecimal, which the format does not.
+std::optional<float> DecimalFloat(std::string_view text) {
+    if (text.empty() || text.front() == '+' || text.find_first_of("xX \t") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string copy(text);
+    char* end = nullptr;
+    errno = 0;
+    const float value = std::strtof(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size() || errno == ERANGE || !std::isfinite(value)) return std::nullopt;
+    return value;
 }
 
 std::vector<std::string_view> Fields(std::string_view line) {
@@ -93,12 +109,9 @@ public:
 
     float Coordinate(std::size_t index, std::string_view name) const {
         const std::string_view text = Field(index, name);
-        float value = 0.0f;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-            Fail(name, fmt::format("'{}' is not a number of pixels", Shown(text)));
-        }
-        return value;
+        const std::optional<float> value = DecimalFloat(text);
+        if (!value) Fail(name, fmt::format("'{}' is not a number of pixels", Shown(text)));
+        return *value;
     }
 
     void NoMoreThan(std::size_t count) const {

@@ -2,7 +2,11 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+// The browser's OpenAL has no extensions header and no loopback devices.
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#define MIDGES_OPENAL_LOOPBACK 1
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -47,6 +51,10 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::OpenDefault(std::string& w
 }
 
 std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::OpenLoopback(std::string& why) {
+#ifndef MIDGES_OPENAL_LOOPBACK
+    why = "this OpenAL has no loopback devices (no AL/alext.h)";
+    return nullptr;
+#else
     if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE) {
         why = "OpenAL has no loopback devices (ALC_SOFT_loopback)";
         return nullptr;
@@ -66,6 +74,7 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::OpenLoopback(std::string& 
                               kLoopbackRate,
                               0};
     return WithContext(device, attributes, true, why);
+#endif
 }
 
 OpenAlAudioDevice::~OpenAlAudioDevice() {
@@ -161,11 +170,13 @@ bool OpenAlAudioDevice::IsPlaying(VoiceId voice) const {
     return state == AL_PLAYING || state == AL_PAUSED;
 }
 
-void OpenAlAudioDevice::Render(std::span<float> stereo) {
+void OpenAlAudioDevice::Render([[maybe_unused]] std::span<float> stereo) {
     if (!_loopback) throw std::logic_error("OpenAlAudioDevice::Render: not a loopback device");
+#ifdef MIDGES_OPENAL_LOOPBACK
     static const auto render =
         reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     render(_device, stereo.data(), static_cast<ALCsizei>(stereo.size() / 2));
+#endif
 }
 
 std::unique_ptr<AudioDevice> OpenAudioOutput() {

@@ -40,6 +40,8 @@ struct PreferenceStore::State {
         bool operator()(std::string_view key, const std::string& stored) const {
             return key.size() == stored.size() && std::memcmp(key.data(), stored.data(), key.size()) == 0;
         }
+        // The standard lets a map ask in either order; libc++ passes the stored key first.
+        bool operator()(const std::string& stored, std::string_view key) const { return (*this)(key, stored); }
         bool operator()(const std::string& key, const std::string& stored) const { return key == stored; }
     };
 

@@ -56,6 +56,8 @@ TEST(InputScript, ErrorsNameTheFileTheLineAndTheField) {
         {"5 press 1 2px", "field 'y': '2px' is not a number of pixels"},
         {"5 press nan 2", "field 'x': 'nan'"},
         {"5 press 1e999 2", "field 'x': '1e999'"},
+        {"5 press +1 2", "field 'x': '+1' is not a number of pixels"},
+        {"5 press 0x10 2", "field 'x': '0x10' is not a number of pixels"},
         {"5 move 1 2 3", "field '5': unexpected '3' after the event"},
         {"5 click", "field 'button': missing"},
         {"5 click Continue Button", "field '4': unexpected 'Button'"},
