@@ -1,7 +1,6 @@
 #include "framework/data/encrypted_prefs.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
+#include <md5.h>
 
 #include <array>
 #include <charconv>
@@ -17,6 +16,13 @@ namespace tarnel {
 namespace {
 
 using engine::Preferences;
+
+// Looks at every byte whatever the first difference, so the time taken tells nothing of the digest.
+bool SameInConstantTime(std::string_view a, std::string_view b) {
+    unsigned char difference = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) difference |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return difference == 0;
+}
 
 std::string Entry(std::string_view key, std::string_view suffix) {
     std::string name(key);
@@ -105,20 +111,17 @@ void EncryptedPrefs::Clear() {
 }
 
 std::string EncryptedPrefs::Md5(std::string_view strToEncrypt) {
-    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-    unsigned int length = 0;
-    if (!context || EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) != 1 ||
-        EVP_DigestUpdate(context.get(), strToEncrypt.data(), strToEncrypt.size()) != 1 ||
-        EVP_DigestFinal_ex(context.get(), digest.data(), &length) != 1) {
-        throw std::runtime_error("EncryptedPrefs: OpenSSL could not compute an MD5 digest");
-    }
+    MD5_CTX context;
+    MD5Init(&context);
+    MD5Update(&context, reinterpret_cast<const uint8_t*>(strToEncrypt.data()), strToEncrypt.size());
+    std::array<uint8_t, MD5_DIGEST_LENGTH> digest{};
+    MD5Final(digest.data(), &context);
     static constexpr char Hex[] = "0123456789abcdef";
     std::string text;
-    text.reserve(2 * length);
-    for (unsigned int i = 0; i < length; ++i) {
-        text += Hex[digest[i] >> 4];
-        text += Hex[digest[i] & 0x0f];
+    text.reserve(2 * digest.size());
+    for (const uint8_t byte : digest) {
+        text += Hex[byte >> 4];
+        text += Hex[byte & 0x0f];
     }
     return text;
 }
@@ -149,8 +152,7 @@ bool EncryptedPrefs::CheckEncryption(std::string_view key, std::string_view type
     const std::string checkEntry = Entry(key, EncryptedPrefs::kCheckSuffix);
     if (!Preferences::HasKey(checkEntry)) return false;
     const std::string stored = Preferences::GetString(checkEntry);
-    return stored.size() == expected.size() &&
-           CRYPTO_memcmp(stored.data(), expected.data(), expected.size()) == 0;
+    return stored.size() == expected.size() && SameInConstantTime(stored, expected);
 }
 
 std::string EncryptedPrefs::FloatCheckText(float value) const {

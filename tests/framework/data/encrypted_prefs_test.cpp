@@ -2,8 +2,13 @@
 
 #include "framework/data/encrypted_prefs.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#ifdef MIDGES_TEST_WITH_OPENSSL
+#include <openssl/evp.h>
+#endif
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -43,6 +48,22 @@ TEST(EncryptedPrefsMd5, MatchesTheReferenceDigests) {
     EXPECT_EQ(EncryptedPrefs::Md5("The quick brown fox jumps over the lazy dog"),
               "9e107d9d372bb6826bd81d3542a419d6");
 }
+
+#ifdef MIDGES_TEST_WITH_OPENSSL
+// Every length across the 64-byte block and its 56-byte padding edge, against OpenSSL's digest.
+TEST(EncryptedPrefsMd5, MatchesOpenSslAcrossBlockEdges) {
+    std::string text;
+    for (int length = 0; length <= 200; ++length) {
+        std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+        unsigned int size = 0;
+        ASSERT_EQ(EVP_Digest(text.data(), text.size(), digest.data(), &size, EVP_md5(), nullptr), 1);
+        std::string hex;
+        for (unsigned int i = 0; i < size; ++i) hex += fmt::format("{:02x}", digest[i]);
+        ASSERT_EQ(EncryptedPrefs::Md5(text), hex) << "length " << length;
+        text += static_cast<char>('!' + (length * 37) % 90);
+    }
+}
+#endif
 
 TEST_F(EncryptedPrefsTest, StoresTheValueADigestAndTheKeyIndex) {
     prefs.SetInt(PrefsKey::LevelCounter, -42);
