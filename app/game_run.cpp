@@ -82,12 +82,15 @@ int RunHeadless(const RunOptions& options) {
 
 int RunGame(const RunOptions& options, Host& host) {
     RegisterAllTypes();
-    std::optional<engine::DiskDataStore> data = SavedData(options.dataDirectory, std::cerr);
-    if (!data) return 1;
+    std::optional<engine::DiskDataStore> disk;
+    if (options.dataStore == nullptr) {
+        disk = SavedData(options.dataDirectory, std::cerr);
+        if (!disk) return 1;
+    }
     engine::RuntimeOptions runtimeOptions;
     runtimeOptions.platform = host.MakePlatform();
     runtimeOptions.assetDirectory = AssetDirectoryOf(options);
-    runtimeOptions.dataStore = &*data;
+    runtimeOptions.dataStore = options.dataStore != nullptr ? options.dataStore : &*disk;
     runtimeOptions.seed = options.seed;
     runtimeOptions.trace = options.trace;
     runtimeOptions.consoleLog = options.trace != &std::cout && !options.autoplay;

@@ -11,6 +11,7 @@
 
 #include "app/attempts_run.h"
 #include "app/host.h"
+#include "engine/platform/data_store.h"
 
 namespace midges_app {
 
@@ -24,6 +25,8 @@ struct RunOptions {
     std::filesystem::path assetDirectory;
     // Empty: the XDG data directory named after the game.
     std::filesystem::path dataDirectory;
+    // Set: the host's own store (a page's IndexedDB) in place of the folder.
+    engine::DataStore* dataStore = nullptr;
     std::ostream* trace = nullptr;
     // At most one of the two.
     std::filesystem::path inputScript;

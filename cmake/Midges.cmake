@@ -67,8 +67,16 @@ function(midges_tests_for_layer layer)
         add_executable(${target} ${sources})
         target_link_libraries(${target} PRIVATE ${ARG_DEPS} midges_test_support GTest::gmock_main)
         midges_warnings(${target})
-        gtest_discover_tests(${target} DISCOVERY_TIMEOUT 120
-          PROPERTIES ENVIRONMENT "MIDGES_ASSET_DIR=${PROJECT_SOURCE_DIR}/assets")
+        if(EMSCRIPTEN)
+          # One test per program under node: a node start for each of hundreds of cases would
+          # take longer than the cases.
+          target_link_options(${target} PRIVATE ${MIDGES_NODE_LINK_OPTIONS})
+          add_test(NAME ${target} COMMAND ${target} --gtest_brief=1 ${MIDGES_WEB_TEST_FILTER_${target}})
+          set_tests_properties(${target} PROPERTIES ENVIRONMENT "MIDGES_ASSET_DIR=${PROJECT_SOURCE_DIR}/assets")
+        else()
+          gtest_discover_tests(${target} DISCOVERY_TIMEOUT 120
+            PROPERTIES ENVIRONMENT "MIDGES_ASSET_DIR=${PROJECT_SOURCE_DIR}/assets")
+        endif()
       endif()
     endif()
   endforeach()

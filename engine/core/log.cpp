@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <mutex>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/console.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -48,7 +52,19 @@ std::string_view ToString(LogLevel level) {
 }
 
 void ConsoleSink::Write(LogLevel level, std::string_view text) {
+#ifdef __EMSCRIPTEN__
+    // A page's standard error is its console's error level, whatever the line's own.
+    const std::string line = fmt::format("[{}] {}", ToString(level), text);
+    if (level == LogLevel::Error) {
+        emscripten_console_error(line.c_str());
+    } else if (level == LogLevel::Warning) {
+        emscripten_console_warn(line.c_str());
+    } else {
+        emscripten_console_log(line.c_str());
+    }
+#else
     std::fprintf(stderr, "[%s] %.*s\n", ToString(level).data(), static_cast<int>(text.size()), text.data());
+#endif
 }
 
 void CapturingSink::Write(LogLevel level, std::string_view text) { _lines.push_back({level, std::string(text)}); }
