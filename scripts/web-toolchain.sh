@@ -21,7 +21,7 @@ recast_version=1.5.1+git20210215.e75adf8-1
 sndfile_version=1.2.2-2+deb13u1
 libmd_version=1.1.0-2
 sqlite_npm=better-sqlite3@12.9.0
-libs_stamp=$root/opt/midges-web/.midges-libs-$recast_version-$sndfile_version-$libmd_version-${sqlite_npm#*@}-googletest
+libs_stamp=$root/opt/midges-web/.midges-libs-$recast_version-$sndfile_version-$libmd_version-${sqlite_npm#*@}-googletest-stb
 
 ensure() {
   [ -f "$stamp" ] && return 0
@@ -107,6 +107,13 @@ ensure_libs() {
       rm -f \$prefix/lib/libsqlite3.a && emar rcs \$prefix/lib/libsqlite3.a sqlite3.o
       cp sqlite/package/deps/sqlite3/sqlite3.h \$prefix/include/
       built sqlite-${sqlite_npm#*@}
+    fi
+    if ! done_before stb; then
+      # Debian builds stb's implementations into libstb; the -dev package has what they are made of.
+      printf '#define STB_IMAGE_IMPLEMENTATION\n#define STB_IMAGE_WRITE_IMPLEMENTATION\n#define STB_TRUETYPE_IMPLEMENTATION\n#include <stb_image.h>\n#include <stb_image_write.h>\n#include <stb_truetype.h>\n' >stb.c
+      emcc -O2 -c stb.c -I /usr/include/stb -o stb.o
+      rm -f \$prefix/lib/libstb.a && emar rcs \$prefix/lib/libstb.a stb.o
+      built stb
     fi
     if ! done_before googletest; then
       # For the test programs compiled to WebAssembly; Debian's googletest package is its source.

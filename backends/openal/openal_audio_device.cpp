@@ -2,9 +2,11 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-// The browser's OpenAL has no extensions header and no loopback devices.
+// The browser's OpenAL has no loopback devices.
 #if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#endif
+#ifdef ALC_SOFT_loopback
 #define MIDGES_OPENAL_LOOPBACK 1
 #endif
 
@@ -52,7 +54,7 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::OpenDefault(std::string& w
 
 std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::OpenLoopback(std::string& why) {
 #ifndef MIDGES_OPENAL_LOOPBACK
-    why = "this OpenAL has no loopback devices (no AL/alext.h)";
+    why = "this OpenAL has no loopback devices (no ALC_SOFT_loopback in its headers)";
     return nullptr;
 #else
     if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE) {
