@@ -21,12 +21,10 @@ void AnalyticsManager::Describe(engine::TypeBuilder<AnalyticsManager>& type) {
 }
 
 void AnalyticsManager::Awake() {
-    engine::Runtime::AtTeardown(&AnalyticsManager::ResetInstance);
-    if (AnalyticsManager* live = Instance(); live != nullptr && live != this) {
-        GetObject().GetWorld().Destroy(*this);
+    if (!Claim({.refuse = engine::ClaimRules::Refuse::WhileAlive,
+                .removal = engine::ClaimRules::Removal::DestroyComponent,
+                .keepAcrossScenes = false}))
         return;
-    }
-    _instance = this;
     SendGameStartEvent();
 }
 

@@ -8,15 +8,17 @@
 #include "engine/core/handle.h"
 #include "engine/scene/component_type.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/single_instance.h"
 
 namespace midges {
 
-class AnalyticsManager final : public engine::Component {
+class AnalyticsManager final : public engine::Component,
+                               public engine::SingleInstance<AnalyticsManager> {
 public:
     static void Describe(engine::TypeBuilder<AnalyticsManager>& type);
 
     // The live manager, or nullptr.
-    static AnalyticsManager* Instance() { return _instance.Get(); }
+    static AnalyticsManager* Instance() { return SingleInstance::Instance(); }
 
     void Awake();
 
@@ -29,10 +31,8 @@ public:
     bool HideLogsOnDevice = false;
 
 private:
-    static void ResetInstance() { _instance = nullptr; }
     void WriteLog(std::string_view label) const;
 
-    static inline engine::Ref<AnalyticsManager> _instance;
 };
 
 }  // namespace midges

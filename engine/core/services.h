@@ -20,10 +20,16 @@ public:
     Services(const Services&) = delete;
     Services& operator=(const Services&) = delete;
 
-    // Lends a service; the lender outlives the world.
+    // Lends a service; the lender outlives the world or takes it back first.
     template <class S>
     void Provide(S& service) {
         Slot(Id<S>()) = {&service, nullptr};
+    }
+    // Takes a lent service back; one lent in its place since stays.
+    template <class S>
+    void Withdraw(const S* service) {
+        const std::size_t id = Id<S>();
+        if (id < _slots.size() && _slots[id].service == service) _slots[id] = {};
     }
     // The service, or nullptr when none was provided.
     template <class S>

@@ -2,21 +2,13 @@
 
 #include <stdexcept>
 
-#include "engine/runtime/runtime.h"
 #include "framework/audio/audio_container_extensions.h"
 #include "framework/time/time_manager.h"
 
 namespace tarnel {
 
 void AudioGroupManager::Awake() {
-    engine::Runtime::AtTeardown(&ResetInstance);
-    if (_instance.IsAssigned()) {
-        GetObject().SetActive(false);
-        engine::Runtime::Current().GetWorld().Destroy(GetObject());
-        return;
-    }
-    _instance = this;
-    engine::Runtime::Current().GetWorld().DontDestroyOnLoad(GetObject());
+    if (!Claim({.refuse = engine::ClaimRules::Refuse::WhileClaimed, .removal = engine::ClaimRules::Removal::DeactivateAndDestroy})) return;
     Init();
 }
 

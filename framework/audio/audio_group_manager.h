@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "engine/scene/single_instance.h"
 #include "framework/audio/audio_group.h"
 
 namespace tarnel {
@@ -31,7 +32,8 @@ public:
     virtual AudioStreams GetStreamsByClip(std::string_view clipName) const = 0;
 };
 
-class AudioGroupManager final : public engine::Component, public IAudioGroupManager {
+class AudioGroupManager final : public engine::Component, public IAudioGroupManager,
+                                public engine::SingleInstance<AudioGroupManager, IAudioGroupManager> {
 public:
     struct Constants {
         static constexpr std::string_view MusicGroupID = "Music";
@@ -39,7 +41,7 @@ public:
     };
 
     // Empty until the first manager is created.
-    static IAudioGroupManager* Instance() { return _instance.Get(); }
+    static IAudioGroupManager* Instance() { return SingleInstance::Instance(); }
 
     IAudioGroup* DefaultGroup() const override { return _defaultGroup; }
     IAudioGroup* MusicGroup() const override { return _musicGroup; }
@@ -60,13 +62,11 @@ public:
     void OnPause(bool pause);
 
 private:
-    static void ResetInstance() { _instance = nullptr; }
     template <class Find>
     IAudioStream* FirstOf(Find find) const;
     template <class Find>
     AudioStreams AllOf(Find find) const;
 
-    static inline engine::Ref<AudioGroupManager> _instance;
     std::vector<std::unique_ptr<AudioGroup>> _groups;  // groups never move: streams hold them
     IAudioGroup* _musicGroup = nullptr;
     IAudioGroup* _defaultGroup = nullptr;

@@ -4,7 +4,6 @@
 
 #include <stdexcept>
 
-#include "engine/runtime/runtime.h"
 #include "framework/audio/audio_container_extensions.h"
 #include "framework/audio/audio_group_manager.h"
 #include "framework/data/data_manager.h"
@@ -12,13 +11,7 @@
 namespace tarnel {
 
 void AudioSettingsManager::Awake() {
-    engine::Runtime::AtTeardown(&ResetInstance);
-    if (_instance.IsAssigned()) {
-        engine::Runtime::Current().GetWorld().DestroyImmediate(GetObject());
-        return;
-    }
-    _instance = this;
-    engine::Runtime::Current().GetWorld().DontDestroyOnLoad(GetObject());
+    if (!Claim({.refuse = engine::ClaimRules::Refuse::WhileClaimed, .removal = engine::ClaimRules::Removal::DestroyImmediate})) return;
     Init();
 }
 

@@ -5,16 +5,18 @@
 // and the data manager must exist before it.
 
 #include "engine/scene/component.h"
+#include "engine/scene/single_instance.h"
 #include "framework/audio/audio_settings_layer.h"
 
 namespace tarnel {
 
 class IAudioSettingsManager : public IAudioSettingsContainer {};
 
-class AudioSettingsManager final : public engine::Component, public IAudioSettingsManager {
+class AudioSettingsManager final : public engine::Component, public IAudioSettingsManager,
+                                   public engine::SingleInstance<AudioSettingsManager, IAudioSettingsManager> {
 public:
     // Empty until the first manager is created.
-    static IAudioSettingsManager* Instance() { return _instance.Get(); }
+    static IAudioSettingsManager* Instance() { return SingleInstance::Instance(); }
 
     AudioSettingsLayer& Settings() override { return _settings; }
 
@@ -26,9 +28,6 @@ public:
     void OnMusicVolumeChanged(float volume);
 
 private:
-    static void ResetInstance() { _instance = nullptr; }
-
-    static inline engine::Ref<AudioSettingsManager> _instance;
     AudioSettingsLayer _settings;
 };
 

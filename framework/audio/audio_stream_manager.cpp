@@ -2,25 +2,17 @@
 
 #include <limits>
 
-#include "engine/runtime/runtime.h"
 #include "framework/pools/pool.h"
 
 namespace tarnel {
 
 void AudioStreamManager::Awake() {
-    engine::Runtime::AtTeardown(&ResetInstance);
-    if (_instance.IsAssigned()) {
-        GetObject().SetActive(false);
-        engine::Runtime::Current().GetWorld().Destroy(GetObject());
-        return;
-    }
-    _instance = this;
-    engine::Runtime::Current().GetWorld().DontDestroyOnLoad(GetObject());
+    if (!Claim({.refuse = engine::ClaimRules::Refuse::WhileClaimed, .removal = engine::ClaimRules::Removal::DeactivateAndDestroy})) return;
     Init();
 }
 
 void AudioStreamManager::Init() {
-    engine::World& world = engine::Runtime::Current().GetWorld();
+    engine::World& world = GetObject().GetWorld();
     engine::SceneObject& prefab = world.CreateObject("AudioStream_Prefab");
     engine::AudioSource& source = prefab.AddComponent<engine::AudioSource>();
     AudioStream::CreateFromSource(source);

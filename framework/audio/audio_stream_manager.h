@@ -5,6 +5,7 @@
 // pool, so a finished stream is back, disabled and reset, before the caller's callbacks run.
 
 #include "engine/scene/component.h"
+#include "engine/scene/single_instance.h"
 #include "framework/audio/audio_stream.h"
 
 namespace tarnel {
@@ -17,12 +18,13 @@ public:
     virtual AudioStream::Builder GetStreamBuilder() = 0;
 };
 
-class AudioStreamManager final : public engine::Component, public IAudioStreamManager {
+class AudioStreamManager final : public engine::Component, public IAudioStreamManager,
+                                 public engine::SingleInstance<AudioStreamManager, IAudioStreamManager> {
 public:
     static constexpr int kInitialStreams = 10;
 
     // Empty until the first manager is created.
-    static IAudioStreamManager* Instance() { return _instance.Get(); }
+    static IAudioStreamManager* Instance() { return SingleInstance::Instance(); }
 
     AudioStream::Builder GetStreamBuilder() override;
     // For tests and tools.
@@ -32,9 +34,6 @@ public:
     void Init();
 
 private:
-    static void ResetInstance() { _instance = nullptr; }
-
-    static inline engine::Ref<AudioStreamManager> _instance;
     engine::Ref<Pool> _audioStreamPool;
 };
 

@@ -1,10 +1,11 @@
 #pragma once
 // The framework's settings asset: the one configuration object, a data file among the resources
-// ("resources/TarnelSettings.json"), read by the boot, the data manager, the JSON service, the
-// haptics front end and the network monitor.
+// ("resources/TarnelSettings.json"), read by the boot. The fields of the data manager, the JSON
+// service, the haptics front end and the network monitor are their parts, declared beside each
+// (framework/utilities/settings_part.h); the settings in use lend them their parts.
 // Without a file the defaults below apply; a malformed file is an error naming the file and field.
 
-#include <cstdint>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,18 +14,20 @@
 
 #include "engine/scene/codecs.h"
 #include "framework/boot/service_initializer.h"
-#include "framework/data/editor_prefs_key.h"
-#include "framework/haptics/taptic_client.h"
-#include "framework/json/json_client.h"
+#include "framework/data/data_settings.h"
+#include "framework/haptics/taptic_settings.h"
+#include "framework/json/json_settings.h"
+#include "framework/network/network_settings.h"
 #include "framework/scenes/scene_load_condition.h"
 #include "framework/scenes/scene_name.h"
+#include "framework/utilities/settings_part.h"
 
 namespace tarnel {
 
 // Unset (absent or null in the file) is not the same as an empty list.
 using ServiceInitializerList = std::optional<std::vector<engine::Ref<ServiceInitializer>>>;
 
-struct TarnelSettings {
+struct TarnelSettings : JsonSettings, TapticSettings, NetworkSettings, DataSettings {
     bool firstSceneConditionEnabled = false;
     engine::Ref<BaseSceneLoadCondition> firstSceneLoadCondition;
     SceneName firstSceneToLoad = SceneName::InitScene;
@@ -33,15 +36,7 @@ struct TarnelSettings {
     bool inputManagerEnabled = true;
     bool loopHelpersEnabled = false;
     ServiceInitializerList serviceInitializers;
-    engine::Ref<JsonClient> jsonClient;
-    bool tapticEnabled = false;  // read on every haptic call: the vibration toggle writes it
-    engine::Ref<TapticClient> tapticClient;
     std::vector<std::string> sceneNames;  // kept in the asset; nothing reads it at run time
-    std::vector<EditorPrefsKey> customPrefsKeys;
-    // The network monitor's probe: the host it looks up and pings (none: the monitor says so once
-    // and finds no connection), and the ports a TCP connection tries where ICMP may not be sent.
-    std::string networkProbeHost;
-    std::vector<uint16_t> networkProbePorts{443, 80};
 
     template <class B>
     static void Describe(B& type) {
@@ -63,24 +58,21 @@ struct TarnelSettings {
     }
 
     // The settings in use: loaded (or made with the defaults) on the first read after a runtime
-    // starts, then cached until it is replaced or the runtime is torn down.
+    // starts, then cached until it is replaced or the runtime is torn down. Both lend the
+    // services their parts.
     static const std::shared_ptr<TarnelSettings>& Instance();
     static void SetInstance(std::shared_ptr<TarnelSettings> settings);
 
     // The asset's place in the project, for tools; never read at run time.
     static constexpr std::string_view SettingsAssetPath = "assets/resources/TarnelSettings.json";
-    static constexpr std::string_view ResourcesPath = "TarnelSettings";
+    static constexpr std::string_view ResourcesPath = SettingsAsset::ResourcesPath;
 
-    // The framework's two volume keys, then customPrefsKeys (defined with the data manager).
-    std::vector<EditorPrefsKey> GetPrefsKeys() const;
-
-    // For errors: the file the settings are read from, and the JSON pointer in it of the name of
-    // the description at `index` of GetPrefsKeys() (empty for the framework's own keys).
-    static std::string FileName();
-    static std::string PrefsKeyNamePointer(std::size_t index);
+    // For errors: the file the settings are read from.
+    static std::string FileName() { return SettingsAsset::FileName(); }
 
 private:
     static void ResetInstance();
+    static void LendParts(const std::shared_ptr<TarnelSettings>& settings);
     static inline std::shared_ptr<TarnelSettings> _instance;
 };
 

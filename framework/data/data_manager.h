@@ -10,6 +10,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/scene/component.h"
+#include "engine/scene/single_instance.h"
 #include "framework/data/data_container.h"
 #include "framework/data/default_prefs_manager.h"
 #include "framework/data/editor_prefs_key.h"
@@ -25,10 +26,11 @@ public:
     virtual tarnel::DataContainer& DataContainer() const = 0;
 };
 
-class DataManager final : public engine::Component, public IDataManager {
+class DataManager final : public engine::Component, public IDataManager,
+                          public engine::SingleInstance<DataManager, IDataManager> {
 public:
     // Empty until the first manager is created; a destroyed manager still blocks a second one.
-    static IDataManager* Instance() { return _instance.Get(); }
+    static IDataManager* Instance() { return SingleInstance::Instance(); }
 
     IJsonConverter* DefaultJsonConverter() const { return _defaultJsonConverter; }
     IPrefsManager& EncryptedPrefsManager() const override { return *_encryptedPrefsManager; }
@@ -46,10 +48,8 @@ public:
     void Awake();
 
 private:
-    static void ResetInstance() { _instance = nullptr; }
     void BindKeys(const std::vector<EditorPrefsKey>& descriptions);
 
-    static inline engine::Ref<DataManager> _instance;
     std::map<PrefsKey, IPrefsManager*> _keyManagers;
     IJsonConverter* _defaultJsonConverter = nullptr;
     std::unique_ptr<EncryptedPrefs> _encryptedPrefsManager;

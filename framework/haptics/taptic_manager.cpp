@@ -1,29 +1,21 @@
 #include "framework/haptics/taptic_manager.h"
 
-#include "engine/runtime/runtime.h"
-#include "framework/boot/tarnel_settings.h"
+#include "framework/haptics/taptic_settings.h"
+#include "framework/utilities/settings_part.h"
 
 namespace tarnel {
 
 void TapticManager::Awake() {
-    engine::Runtime::AtTeardown(&ResetInstance);
-    engine::World& world = engine::Runtime::Current().GetWorld();
-    if (_instance.IsAlive()) {
-        GetObject().SetActive(false);
-        world.Destroy(GetObject());
-        return;
-    }
-    _instance = this;
-    world.DontDestroyOnLoad(GetObject());
+    if (!Claim({.refuse = engine::ClaimRules::Refuse::WhileAlive, .removal = engine::ClaimRules::Removal::DeactivateAndDestroy})) return;
     Init();
 }
 
 void TapticManager::Init() {
-    _tapticClient = TarnelSettings::Instance()->tapticClient;
+    _tapticClient = SettingsPart<TapticSettings>::Instance()->tapticClient;
 }
 
 void TapticManager::Call(TapticType tapticType) {
-    if (!TarnelSettings::Instance()->tapticEnabled) return;
+    if (!SettingsPart<TapticSettings>::Instance()->tapticEnabled) return;
     if (TapticClient* client = _tapticClient.Get()) client->Call(tapticType);
 }
 

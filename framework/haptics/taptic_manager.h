@@ -5,14 +5,16 @@
 
 #include "engine/core/handle.h"
 #include "engine/scene/component.h"
+#include "engine/scene/single_instance.h"
 #include "framework/haptics/taptic_client.h"
 
 namespace tarnel {
 
-class TapticManager final : public engine::Component {
+class TapticManager final : public engine::Component,
+                            public engine::SingleInstance<TapticManager> {
 public:
     // The registered front end; empty before the first one and once it is destroyed.
-    static TapticManager* Instance() { return _instance.Get(); }
+    static TapticManager* Instance() { return SingleInstance::Instance(); }
 
     // Plays nothing while haptics are off or the client is unset or destroyed.
     void Call(TapticType tapticType);
@@ -22,9 +24,6 @@ public:
     void Awake();
 
 private:
-    static void ResetInstance() { _instance = nullptr; }
-
-    static inline engine::Ref<TapticManager> _instance;
     engine::Ref<TapticClient> _tapticClient;
 };
 

@@ -2,20 +2,11 @@
 
 #include "engine/input/input.h"
 #include "engine/runtime/input.h"
-#include "engine/runtime/runtime.h"
 
 namespace tarnel {
 
 void InputController::Awake() {
-    engine::Runtime::AtTeardown(&ResetInstance);
-    engine::World& world = engine::Runtime::Current().GetWorld();
-    // The test is on the reference alone: a registered controller that died still counts.
-    if (_instance.IsAssigned() && _instance.Get() != this) {
-        world.DestroyImmediate(GetObject());
-        return;
-    }
-    _instance = this;
-    world.DontDestroyOnLoad(GetObject());
+    if (!Claim({.refuse = engine::ClaimRules::Refuse::WhileClaimed, .removal = engine::ClaimRules::Removal::DestroyImmediate})) return;
     engine::Input::SetMultiTouchEnabled(false);
     _mouseData = MouseData::GetDefaultFromUpdate();
 }

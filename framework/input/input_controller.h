@@ -4,6 +4,7 @@
 // pointer's movement between the two frames before the current one.
 
 #include "engine/scene/scene_object.h"
+#include "engine/scene/single_instance.h"
 #include "framework/input/mouse_data.h"
 #include "framework/utilities/event.h"
 
@@ -19,10 +20,11 @@ public:
     virtual EventView<const IMouseData&> OnMouseReleasedEvent() = 0;
 };
 
-class InputController final : public engine::Component, public IInputController {
+class InputController final : public engine::Component, public IInputController,
+                              public engine::SingleInstance<InputController, IInputController> {
 public:
     // Empty until the first controller is created; a destroyed controller still blocks a second.
-    static IInputController* Instance() { return _instance.Get(); }
+    static IInputController* Instance() { return SingleInstance::Instance(); }
 
     MouseData GetMouseData() const override { return _mouseData; }
     EventView<const IMouseData&> OnMouseTouchedEvent() override { return EventView(_onMouseTouchedEvent); }
@@ -35,11 +37,9 @@ public:
     void Update();
 
 private:
-    static void ResetInstance() { _instance = nullptr; }
     // All subscribers of one invocation receive the same copy.
     static void Raise(const Event<const IMouseData&>& event, const MouseData& record);
 
-    static inline engine::Ref<InputController> _instance;
     MouseData _mouseData = MouseData::GetDefault(0.0f, 0.0f);
     Event<const IMouseData&> _onMouseTouchedEvent;
     Event<const IMouseData&> _onMouseHoldEvent;

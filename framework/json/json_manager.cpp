@@ -1,23 +1,17 @@
 #include "framework/json/json_manager.h"
 
-#include "engine/runtime/runtime.h"
-#include "framework/boot/tarnel_settings.h"
+#include "framework/json/json_settings.h"
+#include "framework/utilities/settings_part.h"
 
 namespace tarnel {
 
 void JsonManager::Awake() {
-    engine::Runtime::AtTeardown(&ResetInstance);
-    if (_instance.IsAlive()) {
-        engine::Runtime::Current().GetWorld().Destroy(GetObject());
-        return;
-    }
-    _instance = this;
-    engine::Runtime::Current().GetWorld().DontDestroyOnLoad(GetObject());
+    if (!Claim({.refuse = engine::ClaimRules::Refuse::WhileAlive, .removal = engine::ClaimRules::Removal::Destroy})) return;
     Init();
 }
 
 void JsonManager::Init() {
-    _jsonClient = TarnelSettings::Instance()->jsonClient;
+    _jsonClient = SettingsPart<JsonSettings>::Instance()->jsonClient;
 }
 
 tarnel::JsonClient& JsonManager::Client() const {

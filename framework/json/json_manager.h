@@ -7,14 +7,16 @@
 #include <string_view>
 
 #include "engine/core/handle.h"
+#include "engine/scene/single_instance.h"
 #include "framework/json/json_client.h"
 
 namespace tarnel {
 
-class JsonManager final : public engine::Component {
+class JsonManager final : public engine::Component,
+                          public engine::SingleInstance<JsonManager> {
 public:
     // Empty until the first manager is created, and once it is destroyed.
-    static JsonManager* Instance() { return _instance.Get(); }
+    static JsonManager* Instance() { return SingleInstance::Instance(); }
 
     // The client in use (not owned); empty when the settings name none.
     tarnel::JsonClient* JsonClient() const { return _jsonClient.Get(); }
@@ -34,10 +36,8 @@ public:
     void Awake();
 
 private:
-    static void ResetInstance() { _instance = nullptr; }
     tarnel::JsonClient& Client() const;
 
-    static inline engine::Ref<JsonManager> _instance;
     engine::Ref<tarnel::JsonClient> _jsonClient;
 };
 

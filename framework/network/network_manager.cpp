@@ -9,23 +9,16 @@
 #include "engine/routines/waits.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/trace.h"
-#include "framework/boot/tarnel_settings.h"
+#include "framework/network/network_settings.h"
+#include "framework/utilities/settings_part.h"
 
 namespace tarnel {
 
 void NetworkManager::Awake() {
-    engine::Runtime::AtTeardown(&ResetInstance);
-    engine::World& world = engine::Runtime::Current().GetWorld();
-    if (_instance.IsAlive()) {
-        GetObject().SetActive(false);
-        world.Destroy(GetObject());
-        return;
-    }
-    _instance = this;
-    world.DontDestroyOnLoad(GetObject());
+    if (!Claim({.refuse = engine::ClaimRules::Refuse::WhileAlive, .removal = engine::ClaimRules::Removal::DeactivateAndDestroy})) return;
     // Said once: the monitor is on by default, and a settings asset without a host (or none at
     // all) is no fault to repeat every second.
-    if (TarnelSettings::Instance()->networkProbeHost.empty()) {
+    if (SettingsPart<NetworkSettings>::Instance()->networkProbeHost.empty()) {
         engine::Log::Warning(
             "NetworkManager: no probe host is set (networkProbeHost in the settings asset is empty); "
             "HasConnection stays false until one is");
@@ -45,7 +38,7 @@ void NetworkManager::StartProbe() {
 }
 
 engine::Routine NetworkManager::ProbeRoutine() {
-    const std::shared_ptr<TarnelSettings> settings = TarnelSettings::Instance();
+    const std::shared_ptr<NetworkSettings> settings = SettingsPart<NetworkSettings>::Instance();
     engine::NetworkProbe& probe = engine::Runtime::Current().GetNetwork();
     std::string address;
     // No host is a host without addresses.

@@ -8,14 +8,16 @@
 #include "engine/core/handle.h"
 #include "engine/routines/routine.h"
 #include "engine/scene/component.h"
+#include "engine/scene/single_instance.h"
 #include "framework/utilities/event.h"
 
 namespace tarnel {
 
-class NetworkManager final : public engine::Component {
+class NetworkManager final : public engine::Component,
+                             public engine::SingleInstance<NetworkManager> {
 public:
     // The registered monitor; empty before the first one and once it is destroyed.
-    static NetworkManager* Instance() { return _instance.Get(); }
+    static NetworkManager* Instance() { return SingleInstance::Instance(); }
 
     bool HasConnection() const { return _hasConnection; }
     EventView<bool> OnChangeInternetAvailability() { return EventView(_onChangeInternetAvailability); }
@@ -28,13 +30,11 @@ public:
     static constexpr float kPauseBetweenProbes = 1.0f;
 
 private:
-    static void ResetInstance() { _instance = nullptr; }
     void SetHasConnection(bool hasConnection);
     // Each run starts its successor as it ends, so exactly one run exists at any moment.
     void StartProbe();
     engine::Routine ProbeRoutine();
 
-    static inline engine::Ref<NetworkManager> _instance;
     bool _hasConnection = false;
     Event<bool> _onChangeInternetAvailability;
 };

@@ -12,13 +12,7 @@
 namespace tarnel {
 
 void SceneManager::Awake() {
-    engine::Runtime::AtTeardown(&ResetInstance);
-    if (_instance && _instance.Get() != this) {
-        engine::Runtime::Current().GetWorld().Destroy(GetObject());
-        return;
-    }
-    _instance = this;
-    engine::Runtime::Current().GetWorld().DontDestroyOnLoad(GetObject());
+    Claim({.refuse = engine::ClaimRules::Refuse::WhileAlive, .removal = engine::ClaimRules::Removal::Destroy});
 }
 
 SceneName SceneManager::CurrentScene() const {

@@ -8,6 +8,7 @@
 
 #include "engine/routines/routine.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/single_instance.h"
 #include "framework/scenes/scene_name.h"
 #include "framework/utilities/event.h"
 
@@ -45,9 +46,10 @@ public:
     virtual void OnSceneLoadEndedHandler(LoadSceneResult loadSceneResult, SceneName sceneName) = 0;
 };
 
-class SceneManager final : public engine::Component, public ISceneManager {
+class SceneManager final : public engine::Component, public ISceneManager,
+                           public engine::SingleInstance<SceneManager, ISceneManager> {
 public:
-    static SceneManager* Instance() { return _instance.Get(); }
+    static SceneManager* Instance() { return SingleInstance::Instance(); }
 
     SceneName CurrentScene() const override;
     EventView<SceneName> OnSceneLoadStartedEvent() override { return EventView(_onSceneLoadStartedEvent); }
@@ -71,9 +73,7 @@ private:
     void RaiseStarted(SceneName sceneName, bool async);
     void RaisePercent(SceneName sceneName, float percent);
     void RaiseEnded(LoadSceneResult result, SceneName sceneName);
-    static void ResetInstance() { _instance = nullptr; }
 
-    static inline engine::Ref<SceneManager> _instance;
     // Set by the first asynchronous change and never cleared.
     std::optional<engine::RoutineHandle> _loadRoutine;
     Event<SceneName> _onSceneLoadStartedEvent;

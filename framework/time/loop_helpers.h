@@ -5,13 +5,15 @@
 
 #include "engine/routines/routine.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/single_instance.h"
 #include "framework/utilities/event.h"
 
 namespace tarnel {
 
-class LoopHelpers final : public engine::Component {
+class LoopHelpers final : public engine::Component,
+                          public engine::SingleInstance<LoopHelpers> {
 public:
-    static LoopHelpers* Instance() { return _instance.Get(); }
+    static LoopHelpers* Instance() { return SingleInstance::Instance(); }
 
     EventView<> OnFrameTick() { return EventView(_onFrameTick); }
     EventView<> OnLateFrameTick() { return EventView(_onLateFrameTick); }
@@ -31,9 +33,6 @@ public:
     void OnDestroy();
 
 private:
-    static void ResetInstance() { _instance = nullptr; }
-
-    static inline engine::Ref<LoopHelpers> _instance;
     Event<> _onFrameTick;
     Event<> _onLateFrameTick;
     Event<> _onPhysicsTick;

@@ -1,20 +1,12 @@
 #include "framework/time/time_manager.h"
 
-#include "engine/runtime/runtime.h"
 #include "engine/runtime/time.h"
 #include "engine/runtime/trace.h"
 
 namespace tarnel {
 
 void TimeManager::Awake() {
-    engine::Runtime::AtTeardown(&ResetInstance);
-    // The test is on the reference alone: a registered manager that died still counts.
-    if (_instance.IsAssigned()) {
-        engine::Runtime::Current().GetWorld().DestroyImmediate(GetObject());
-        return;
-    }
-    _instance = this;
-    engine::Runtime::Current().GetWorld().DontDestroyOnLoad(GetObject());
+    if (!Claim({.refuse = engine::ClaimRules::Refuse::WhileClaimed, .removal = engine::ClaimRules::Removal::DestroyImmediate})) return;
     _lastTimeScale = engine::Time::TimeScale();
     _isPaused = _lastTimeScale == 0.0f;
 }

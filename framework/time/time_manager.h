@@ -3,6 +3,7 @@
 // remembers the scale to return to after a pause and announces every write of either value.
 
 #include "engine/scene/scene_object.h"
+#include "engine/scene/single_instance.h"
 #include "framework/utilities/event.h"
 
 namespace tarnel {
@@ -19,10 +20,11 @@ public:
     virtual EventView<float> OnTimescaleChangedEvent() = 0;
 };
 
-class TimeManager final : public engine::Component, public ITimeManager {
+class TimeManager final : public engine::Component, public ITimeManager,
+                          public engine::SingleInstance<TimeManager, ITimeManager> {
 public:
     // Empty until the first manager is created; a destroyed manager still blocks a second one.
-    static ITimeManager* Instance() { return _instance.Get(); }
+    static ITimeManager* Instance() { return SingleInstance::Instance(); }
 
     float LastTimeScale() const override { return _lastTimeScale; }
     // The engine's scale, read live: 0 while paused.
@@ -38,9 +40,6 @@ public:
     void Awake();
 
 private:
-    static void ResetInstance() { _instance = nullptr; }
-
-    static inline engine::Ref<TimeManager> _instance;
     bool _isPaused = false;
     float _lastTimeScale = 1.0f;
     Event<bool> _onPauseEvent;

@@ -76,6 +76,7 @@ TEST_F(DataManagerTest, AKeyThatIsNoMemberOrRepeatedStopsTheBindingThereNamingTh
 TEST_F(DataManagerTest, ReadsCustomKeysFromTheSettingsAsset) {
     WriteAsset("resources/TarnelSettings.json", R"({"customPrefsKeys": [
         {"name": "LevelCounter", "dataType": "Int", "encrypted": true, "defaultValueInt": 0}]})");
+    tarnel::TarnelSettings::Instance();  // read before any service, as the boot does
     World().CreateObject("JsonManager").AddComponent<tarnel::JsonManager>();
     DataManager& data = CreateManager();
     EXPECT_EQ(data.GetManager(PrefsKey::LevelCounter), &data.EncryptedPrefsManager());

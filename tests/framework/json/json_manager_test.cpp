@@ -69,6 +69,7 @@ TEST_F(JsonManagerTest, TakesTheClientThatTheSettingsAssetNames) {
     WriteAsset("templates/json_client.json", R"({"objects": [{"name": "JsonClient",
         "components": [{"type": "EngineJsonClient"}]}]})");
     WriteAsset("resources/TarnelSettings.json", R"({"jsonClient": "@templates/json_client"})");
+    tarnel::TarnelSettings::Instance();  // read before any service, as the boot does
     JsonManager& manager = CreateManager();
     ASSERT_NE(manager.JsonClient(), nullptr);
     EXPECT_EQ(manager.JsonClient()->Type().Name(), "EngineJsonClient");

@@ -1,6 +1,4 @@
-// The full key list of the settings asset: the framework's two volume keys, then the game's own.
-
-#include "framework/boot/tarnel_settings.h"
+#include "framework/data/data_settings.h"
 
 namespace tarnel {
 namespace {
@@ -12,13 +10,13 @@ std::vector<EditorPrefsKey> FrameworkKeys() {
 
 }  // namespace
 
-std::vector<EditorPrefsKey> TarnelSettings::GetPrefsKeys() const {
+std::vector<EditorPrefsKey> DataSettings::GetPrefsKeys() const {
     std::vector<EditorPrefsKey> keys = FrameworkKeys();
     keys.insert(keys.end(), customPrefsKeys.begin(), customPrefsKeys.end());
     return keys;
 }
 
-std::string TarnelSettings::PrefsKeyNamePointer(std::size_t index) {
+std::string DataSettings::PrefsKeyNamePointer(std::size_t index) {
     const std::size_t own = FrameworkKeys().size();
     if (index < own) return {};
     return "/customPrefsKeys/" + std::to_string(index - own) + "/name";
