@@ -123,11 +123,9 @@ void BugController::ReturnBugsToRun() {
 }
 
 void BugController::Multy(MultyType multyType, int count) {
-    _isInMulty = true;
+    BeginGateOperation(multyType);
     CollectActive(_bugs, _collected);
     const auto add = [this](::midges::Bug& bug) { bug.NewBug(*_bugTemplate); };
-    GameSounds::Play(multyType == MultyType::Plus || multyType == MultyType::Multiple ? GameSound::GateGrow
-                                                                                      : GameSound::GateShrink);
     switch (multyType) {
         case MultyType::Plus:
             // With no bug left there is none to add next to: the count stays, and the check loses.
@@ -155,7 +153,7 @@ void BugController::Multy(MultyType multyType, int count) {
     _bugs.insert(_bugs.end(), _collected.begin(), _collected.end());
     _collected.clear();
     CheckBugsCount();
-    BusyWithGate();
+    EndGateOperation();
     TraceCount();
 }
 

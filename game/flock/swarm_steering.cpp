@@ -9,6 +9,7 @@
 #include "engine/scene/component_type.h"
 #include "engine/scene/world.h"
 #include "framework/input/input_controller.h"
+#include "game/audio/game_sounds.h"
 #include "game/state/game_flow.h"
 #include "game/state/start_tap.h"
 
@@ -83,7 +84,13 @@ void SwarmSteering::LoseIfEmpty(int32_t count) {
     if (IGameController* game = Game()) game->GameOver(false);
 }
 
-void SwarmSteering::BusyWithGate() {
+void SwarmSteering::BeginGateOperation(MultyType multyType) {
+    _isInMulty = true;
+    const bool grows = multyType == MultyType::Plus || multyType == MultyType::Multiple;
+    GameSounds::Play(grows ? GameSound::GateGrow : GameSound::GateShrink);
+}
+
+void SwarmSteering::EndGateOperation() {
     engine::DelayedCall(kMultyBusySeconds, [this] {
         _isInMulty = false;
     }).SetTarget(engine::Ref<engine::Object>(this));

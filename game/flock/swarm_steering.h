@@ -2,7 +2,7 @@
 // What both swarm controllers do alike: they take the player's drags from the input controller,
 // start play on the first tap, run a point forward along the track with the camera point beside
 // it at x = 0, steer the point sideways by the drag within bounds, show the count on a 3D label,
-// lose the attempt when the count is gone, and are busy for a while after each gate. The member
+// lose the attempt when the count is gone, and are busy with each gate for a while. The member
 // lists' upkeep is in swarm_list.h.
 
 #include <cstdint>
@@ -47,8 +47,10 @@ protected:
     void WriteLabel(const std::string& text);
     // At a count of 0 or less the label goes and the attempt is lost.
     void LoseIfEmpty(int32_t count);
-    // Gates ignore the swarm for 2 s of game time.
-    void BusyWithGate();
+    // A gate operation begins: gates ignore the swarm from now on, and its sound plays.
+    void BeginGateOperation(MultyType multyType);
+    // ... until 2 s of game time after it ends.
+    void EndGateOperation();
     IGameController* Game() const;
 
     engine::Ref<engine::Transform> _cameraFollowPoint;

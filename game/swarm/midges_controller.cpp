@@ -88,13 +88,10 @@ void MidgesController::ObstacleExit() {
 }
 
 void MidgesController::Multy(MultyType multyType, int count) {
-    _isInMulty = true;
+    BeginGateOperation(multyType);
     CollectActive(_midges, _collected);
     const int from = _midgeCounter;
     const auto add = [this](::midges::Midges& midge) { midge.NewMidges(*_midgesTemplate); };
-    GameSounds::Play(multyType == MultyType::Plus || multyType == MultyType::Multiple
-                         ? GameSound::GateGrow
-                         : GameSound::GateShrink);
     switch (multyType) {
         case MultyType::Plus:
             if (HasMidgesFor(multyType, count)) {
@@ -118,7 +115,7 @@ void MidgesController::Multy(MultyType multyType, int count) {
     _midges.insert(_midges.end(), _collected.begin(), _collected.end());
     _collected.clear();
     CheckMidgesCount();
-    BusyWithGate();
+    EndGateOperation();
     TraceCount();
 }
 
