@@ -21,7 +21,9 @@ constexpr float kResultLimitSeconds = 30.0f;
 
 std::string FormatAttempt(const AttemptReport& report) {
     return fmt::format("attempt {}: level {}, template {}, {}, swarm {}, {:.2f} s", report.attempt,
-                       report.level, report.templateIndex, report.result, report.swarm, report.seconds);
+                       report.level, report.templateIndex,
+                       report.saved ? report.result : report.result + " (not saved)", report.swarm,
+                       report.seconds);
 }
 
 AttemptsRun::AttemptsRun(AttemptsOptions options, engine::Runtime& runtime)
@@ -100,13 +102,14 @@ void AttemptsRun::End(engine::Runtime& runtime, const std::string& result) {
     _current.seconds = runtime.GetClock().Time() - _startTime;
     const midges::GameController* game = _game.Get();
     _current.swarm = game != nullptr ? LookAtSwarm(*game).count : 0;
+    const bool won = result == "won";
+    _current.saved = !won || game->WinSaved();
     ++_ended;
-    engine::Trace::Emit("attempt_ended", {{"attempt", _current.attempt},
-                                          {"level", _current.level},
-                                          {"template", _current.templateIndex},
-                                          {"result", _current.result},
-                                          {"swarm", _current.swarm},
-                                          {"seconds", _current.seconds}});
+    nlohmann::json ended = {{"attempt", _current.attempt},       {"level", _current.level},
+                            {"template", _current.templateIndex}, {"result", _current.result},
+                            {"swarm", _current.swarm},            {"seconds", _current.seconds}};
+    if (won) ended["saved"] = _current.saved;
+    engine::Trace::Emit("attempt_ended", ended);
     if (_options.report != nullptr) *_options.report << FormatAttempt(_current) << std::endl;
 }
 

@@ -7,7 +7,8 @@
 //
 // (the attempt, the level number shown to the player, the index of the level template, the
 // result: won, lost, timeout or unfinished, the swarm count at the end, and the seconds of
-// game time from the tap prompt to the result). An attempt with no result within the time
+// game time from the tap prompt to the result). A win whose progress could not be saved reads
+// "won (not saved)". An attempt with no result within the time
 // limit is a timeout: the run reloads the scene itself and goes on. One that the run's frame
 // limit cut short is unfinished.
 
@@ -39,6 +40,7 @@ struct AttemptReport {
     int level = 0;
     int templateIndex = 0;
     std::string result;
+    bool saved = true;  // of a win
     int swarm = 0;
     float seconds = 0.0f;
 };

@@ -11,6 +11,7 @@
 #include "app/saved_data.h"
 #include "app/script_player.h"
 #include "backends/openal/openal_audio_device.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/trace.h"
 #include "framework/boot/initializer.h"
@@ -69,6 +70,17 @@ void ProbeHost(const std::string& host) {
     settings->networkManagerEnabled = true;
 }
 
+// Every change the run made to the saved data, on disk at last; else one line saying why.
+bool ProgressSaved(engine::Runtime& runtime) {
+    engine::PreferenceStore& store = runtime.GetPreferences();
+    if (store.Save() || !store.Unsaved()) return true;
+    std::cerr << "midges: progress not saved: "
+              << (store.AccessProblem().empty() ? "the commits to [" + store.File().string() + "] failed"
+                                                : store.AccessProblem())
+              << '\n';
+    return false;
+}
+
 }  // namespace
 
 std::filesystem::path AssetDirectoryOf(const RunOptions& options) {
@@ -117,10 +129,12 @@ int RunGame(const RunOptions& options, Host& host) {
     } catch (const std::exception& error) {
         return Fail(error, 1);
     }
+    const bool saved = ProgressSaved(runtime);
     engine::Trace::Emit("run_ended", {{"frames", runtime.GetClock().FrameCount()},
                                       {"time", runtime.GetClock().Time()},
-                                      {"objects", runtime.GetWorld().ObjectCount()}});
-    return 0;
+                                      {"objects", runtime.GetWorld().ObjectCount()},
+                                      {"saved", saved}});
+    return saved ? 0 : kProgressNotSaved;
 }
 
 }  // namespace midges_app

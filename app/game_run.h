@@ -38,9 +38,12 @@ struct RunOptions {
     std::string probeHost;
 };
 
+// Of a run that played to its end but could not save every change it made to the saved data.
+inline constexpr int kProgressNotSaved = 3;
+
 // Both return the process exit status: 0, 1 for a failed run, 2 for bad input (a scene that
-// does not exist, an input script that does not parse). RunGame ignores frameTime: the host
-// was made with it.
+// does not exist, an input script that does not parse), kProgressNotSaved. RunGame ignores
+// frameTime: the host was made with it.
 int RunGame(const RunOptions& options, Host& host);
 int RunHeadless(const RunOptions& options);
 

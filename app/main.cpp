@@ -2,12 +2,17 @@
 // loop without one; both can write a trace, and --screenshot renders offscreen without a display.
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <system_error>
 
 #include "app/game_run.h"
 #include "app/progress_commands.h"
@@ -27,15 +32,47 @@ constexpr const char* kVersion = MIDGES_VERSION;
     return false;
 }
 
-// With nobody at a window, the player stand-in plays, as scripts/play.sh shows it.
-void PlayDemoUnlessDriven(midges_app::RunOptions& options, std::ostream& report) {
-    if (options.autoplay || !options.inputScript.empty()) return;
+// A folder of its own for the demo's saved data, removed with the object.
+class DemoDataFolder {
+public:
+    DemoDataFolder() = default;
+    DemoDataFolder(const DemoDataFolder&) = delete;
+    DemoDataFolder& operator=(const DemoDataFolder&) = delete;
+    ~DemoDataFolder() {
+        std::error_code ignored;
+        if (!_path.empty()) std::filesystem::remove_all(_path, ignored);
+    }
+
+    // Empty, with the reason on standard error, when none can be made.
+    std::filesystem::path Make() {
+        std::error_code error;
+        std::string pattern = (std::filesystem::temp_directory_path(error) / "midges-demo-XXXXXX").string();
+        if (!error && ::mkdtemp(pattern.data()) != nullptr) return _path = pattern;
+        std::cerr << "midges: cannot make a temporary data folder for the demo (" << std::strerror(errno) << ")\n";
+        return {};
+    }
+
+private:
+    std::filesystem::path _path;
+};
+
+// With nobody at a window, the player stand-in plays, as scripts/play.sh shows it: in a data
+// folder of its own unless one is given, so that the demo's wins are not the player's. False
+// when the demo cannot play.
+bool PlayDemoUnlessDriven(midges_app::RunOptions& options, std::ostream& report, DemoDataFolder& folder) {
+    if (options.autoplay || !options.inputScript.empty()) return true;
     midges_app::AttemptsOptions demo;
     demo.attempts = 3;
     demo.seed = options.seed;
     demo.report = &report;
     options.autoplay = demo;
     options.frames.reset();
+    if (!options.dataDirectory.empty()) return true;
+    options.dataDirectory = folder.Make();
+    if (options.dataDirectory.empty()) return false;
+    std::cerr << "midges: the demo plays in a temporary data folder, " << options.dataDirectory.string()
+              << ", removed afterwards; the saved progress is left as it is\n";
+    return true;
 }
 
 #if MIDGES_DESKTOP
@@ -184,6 +221,7 @@ int main(int argc, char** argv) {
         attempts.report = &report;
         options.autoplay = attempts;
     }
+    DemoDataFolder demoFolder;
 #if MIDGES_DESKTOP
     if (!headless && HasDisplay()) {
         midges_app::RunOptions windowed = options;
@@ -192,10 +230,10 @@ int main(int argc, char** argv) {
         if (std::unique_ptr<midges_app::DesktopHost> host = OpenDesktop(windowed, false, "; playing the headless demo")) {
             return midges_app::RunOnDesktop(windowed, *host, screenshot);
         }
-        PlayDemoUnlessDriven(options, report);
+        if (!PlayDemoUnlessDriven(options, report, demoFolder)) return 1;
     } else if (!headless) {
         std::cerr << "midges: no display; playing the headless demo\n";
-        PlayDemoUnlessDriven(options, report);
+        if (!PlayDemoUnlessDriven(options, report, demoFolder)) return 1;
     }
     if (screenshot.empty()) return midges_app::RunHeadless(options);
     std::unique_ptr<midges_app::DesktopHost> host = OpenDesktop(options, true, "");
@@ -208,7 +246,7 @@ int main(int argc, char** argv) {
     }
     if (!headless) {
         std::cerr << "midges: this build has no window (MIDGES_DESKTOP=OFF); playing the headless demo\n";
-        PlayDemoUnlessDriven(options, report);
+        if (!PlayDemoUnlessDriven(options, report, demoFolder)) return 1;
     }
     return midges_app::RunHeadless(options);
 #endif

@@ -9,13 +9,15 @@
 
 namespace midges_app {
 
-// Prints both entries, one line each ("LevelIndex: 3", or "LevelIndex: not stored"), and returns
-// 0; 1 when the store cannot be read.
+// Prints the level of each game mode as the player reads it ("midges: level 8 (7 levels won,
+// template 2 next)", "bugs: level 1 (no progress stored)") and returns 0. Changes nothing, not even a missing folder: a
+// damaged store, or one that cannot be read, is left where it is with one line saying so, and 1.
 int PrintProgress(engine::DataStore& data, std::ostream& out, std::ostream& err);
 
 // Deletes both entries (with their tamper-check entries, if any) without asking, commits, then
-// prints each entry it removed with its old value and returns 0; 1 when the store cannot be
-// written or the commit fails.
+// prints what it removed ("removed the progress of midges: level 8 (...)") and returns 0; 1 when the store
+// cannot be written or the commit fails. A damaged store is set aside, as the game does, and
+// named with where it went: 1 as well. Where no store is, it makes none.
 int ResetProgress(engine::DataStore& data, std::ostream& out, std::ostream& err);
 
 }  // namespace midges_app

@@ -12,6 +12,8 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   data_dir=$(mktemp -d)
   trap 'rm -rf "$data_dir"' EXIT
   echo "play.sh: no display; playing the headless demo"
-  exec build/release/app/midges --headless --autoplay --attempts 3 --seed 1 --data-dir "$data_dir" "$@"
+  # Not exec: the trap must outlive the game to remove the folder.
+  build/release/app/midges --headless --autoplay --attempts 3 --seed 1 --data-dir "$data_dir" "$@"
+  exit
 fi
 exec build/release/app/midges "$@"

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/core/log.h"
+#include "engine/core/private_files.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/trace.h"
 
@@ -41,12 +42,13 @@ bool MakeRoomInEventLog(const std::filesystem::path& file, std::size_t lineBytes
 void AppendToEventLog(const nlohmann::json& event) {
     const std::filesystem::path& folder = engine::Runtime::Current().DataDirectory();
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
+    engine::CreatePrivateDirectories(folder, error);
     const std::filesystem::path file = folder / AnalyticsSdk::kEventLogName;
     nlohmann::json line = event;
     line["frame"] = engine::Runtime::Current().GetClock().FrameCount();
     const std::string text = line.dump() + '\n';
     if (!MakeRoomInEventLog(file, text.size())) return;
+    engine::CreatePrivateFile(file, error);  // a failure shows when it is opened
     std::ofstream out(file, std::ios::app);
     if (!out) {
         engine::Log::Warning("AnalyticsSdk: [{}] cannot be opened for appending; event not logged",

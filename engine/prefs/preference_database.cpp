@@ -2,18 +2,26 @@
 
 #include <fmt/chrono.h>
 #include <fmt/format.h>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <random>
 #include <ctime>
+#include <fstream>
 #include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/log.h"
+#include "engine/core/private_files.h"
+#include "engine/prefs/store_stamps.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -45,6 +53,9 @@ bool Exists(const fs::path& path) {
 }
 
 constexpr std::string_view SideFileSuffixes[] = {"-wal", "-shm"};
+
+// Beside the database, held by the copy of the game that writes it.
+constexpr std::string_view LockSuffix = ".lock";
 
 fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
     return fs::path(file.string() + std::string(suffix));
@@ -93,7 +104,7 @@ bool ExistsWithSideFiles(const fs::path& file) {
 void CreateDataDirectory(const fs::path& directory) {
     if (directory.empty()) return;
     std::error_code error;
-    fs::create_directories(directory, error);
+    CreatePrivateDirectories(directory, error);
     if (error) {
         throw std::runtime_error(fmt::format("PREFS: [{}] cannot create the data directory: {}",
                                              directory.string(), error.message()));
@@ -154,6 +165,14 @@ void RefuseWhatIsNotAFile(const fs::path& file) {
                                          file.string(), fs::is_directory(status) ? "a directory" : "no regular file"));
 }
 
+// Byte 18 of the file's header; 0 when the file is too short to have one.
+int HeaderWriteVersion(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    char version = 0;
+    in.seekg(18);
+    return in.get(version) ? static_cast<unsigned char>(version) : 0;
+}
+
 struct Column {
     std::string_view name;
     std::string_view type;
@@ -197,6 +216,18 @@ void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
 
 }  // namespace
 
+PreferenceDatabase::OpenFile::~OpenFile() {
+    if (_descriptor >= 0) ::close(_descriptor);
+}
+
+PreferenceDatabase::OpenFile& PreferenceDatabase::OpenFile::operator=(OpenFile&& other) noexcept {
+    if (this != &other) {
+        if (_descriptor >= 0) ::close(_descriptor);
+        _descriptor = std::exchange(other._descriptor, -1);
+    }
+    return *this;
+}
+
 void PreferenceDatabase::CloseConnection::operator()(sqlite3* connection) const {
     sqlite3_close_v2(connection);
 }
@@ -205,29 +236,97 @@ void PreferenceDatabase::FinalizeStatement::operator()(sqlite3_stmt* statement) 
     sqlite3_finalize(statement);
 }
 
-PreferenceDatabase::PreferenceDatabase(const fs::path& file, std::chrono::milliseconds busyTimeout,
+PreferenceDatabase::PreferenceDatabase(const fs::path& file, std::chrono::milliseconds busyTimeout, Use use,
                                        std::vector<PreferenceChange>& loaded)
     : _file(file), _busyTimeout(busyTimeout) {
+    if (use == Use::Inspect) {
+        Inspect(loaded);
+        return;
+    }
     CreateDataDirectory(file.parent_path());
-    MoveAsideSideFilesThatAreNotFiles(file);
-    RefuseWhatIsNotAFile(file);
     _readOnlyBecause = WhyReadOnly(file);
+    bool shared = false;
+    if (_readOnlyBecause.empty()) {
+        _readOnlyBecause = TakeWriterLock();
+        shared = !_readOnlyBecause.empty();
+    }
+    // Another copy's files are live: nothing of them is set aside.
+    if (!shared) MoveAsideSideFilesThatAreNotFiles(file);
+    RefuseWhatIsNotAFile(file);
     if (!_readOnlyBecause.empty() && !Exists(file)) {
         throw std::runtime_error(
             fmt::format("PREFS: [{}] cannot be created: {}", file.string(), _readOnlyBecause));
     }
     const Mode mode = _readOnlyBecause.empty() ? Mode::ReadWrite : Mode::ReadOnly;
+    if (mode == Mode::ReadWrite) {
+        if (const std::string foreign = WhyWalIsForeign(file, WithSuffix(file, "-wal")); !foreign.empty()) {
+            RecoverFrom(foreign, loaded);
+            return;
+        }
+    }
     try {
         Open(mode, loaded);
         return;
     } catch (const DatabaseError& error) {
         // A read-only folder could not take the damaged file aside, nor a new database.
-        if (!IsDamage(error.code) || mode == Mode::ReadOnly) {
-            throw std::runtime_error(fmt::format("PREFS: [{}] cannot be opened: {}; left where it is",
-                                                 file.string(), error.what()));
+        if (IsDamage(error.code) && mode == Mode::ReadWrite) {
+            RecoverFrom(error.what(), loaded);
+            return;
         }
-        RecoverFrom(error.what(), loaded);
+        if (mode == Mode::ReadWrite && OpenReadOnlyInstead(error.what(), loaded)) return;
+        throw std::runtime_error(fmt::format("PREFS: [{}] cannot be opened: {}; left where it is",
+                                             file.string(), error.what()));
     }
+}
+
+std::string PreferenceDatabase::TakeWriterLock() {
+    const fs::path file = WithSuffix(_file, std::string(LockSuffix));
+    const int descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (descriptor < 0) {
+        return fmt::format("its lock file [{}] cannot be opened ({})", file.string(),
+                           std::generic_category().message(errno));
+    }
+    _lock = OpenFile(descriptor);
+    // flock, not fcntl: SQLite's own fcntl locks on the database are not ours to disturb, and an
+    // flock is held per open file, so a second store in this very process is refused as well.
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) return "";
+    const int refused = errno;
+    _lock = OpenFile();
+    return refused == EWOULDBLOCK ? "another copy of the game is using it"
+                                : fmt::format("its lock file [{}] cannot be locked ({})", file.string(),
+                                              std::generic_category().message(refused));
+}
+
+void PreferenceDatabase::Inspect(std::vector<PreferenceChange>& loaded) {
+    RefuseWhatIsNotAFile(_file);
+    _readOnlyBecause = "it was opened only to be read";
+    if (!Exists(_file)) return;
+    if (const std::string foreign = WhyWalIsForeign(_file, WithSuffix(_file, "-wal")); !foreign.empty()) {
+        throw std::runtime_error(fmt::format("PREFS: [{}] is damaged: {}; left where it is", _file.string(), foreign));
+    }
+    try {
+        Open(Mode::ReadOnly, loaded);
+    } catch (const DatabaseError& error) {
+        throw std::runtime_error(fmt::format(
+            "PREFS: [{}] {}: {}; left where it is", _file.string(),
+            IsDamage(error.code) ? "is damaged" : "cannot be opened", error.what()));
+    }
+}
+
+// A full disk or an I/O error can keep the file from opening for writing while it still reads:
+// the player's progress is there to play on, though nothing will be saved.
+bool PreferenceDatabase::OpenReadOnlyInstead(const std::string& problem, std::vector<PreferenceChange>& loaded) {
+    Close();
+    loaded.clear();
+    try {
+        Open(Mode::ReadOnly, loaded);
+    } catch (const DatabaseError&) {
+        Close();
+        loaded.clear();
+        return false;
+    }
+    _readOnlyBecause = "it cannot be opened for writing (" + problem + ")";
+    return true;
 }
 
 PreferenceDatabase::~PreferenceDatabase() = default;
@@ -244,13 +343,15 @@ void PreferenceDatabase::RecoverFrom(const std::string& damage, std::vector<Pref
     if (!hadWal) fs::remove(wal, ignored);
     const fs::path aside = MoveAsideWithSideFiles(_file);
     if (hadWal && OpenWithoutWal(aside, loaded)) {
-        Log::Error("PREFS: [{}] cannot be read with its -wal file ({}); moved both aside to {}, going on with "
-                   "the database alone",
-                   _file.string(), damage, aside.string());
+        _damage = fmt::format("PREFS: [{}] cannot be read with its -wal file ({}); moved both aside to {}, "
+                              "going on with the database alone",
+                              _file.string(), damage, aside.string());
+        Log::Error("{}", _damage);
         return;
     }
-    Log::Error("PREFS: [{}] cannot be read ({}); moved aside to {}, starting empty", _file.string(), damage,
-               aside.string());
+    _damage = fmt::format("PREFS: [{}] cannot be read ({}); moved aside to {}, starting empty", _file.string(),
+                          damage, aside.string());
+    Log::Error("{}", _damage);
     try {
         Open(Mode::ReadWrite, loaded);
     } catch (const DatabaseError& error) {
@@ -283,6 +384,11 @@ void PreferenceDatabase::Close() {
 }
 
 void PreferenceDatabase::Open(Mode mode, std::vector<PreferenceChange>& loaded) {
+    // SQLite would make it with the umask's modes, and its side files take the file's.
+    std::error_code created;
+    if (mode == Mode::ReadWrite && !Exists(_file) && !CreatePrivateFile(_file, created)) {
+        throw DatabaseError(SQLITE_CANTOPEN, "the file cannot be created: " + created.message());
+    }
     sqlite3* connection = nullptr;
     const int opened =
         mode == Mode::ReadWrite
@@ -303,6 +409,13 @@ void PreferenceDatabase::Open(Mode mode, std::vector<PreferenceChange>& loaded) 
     const std::string integrity = QueryText("PRAGMA integrity_check");
     if (integrity != "ok") throw DatabaseError(SQLITE_CORRUPT, "failed its integrity check: " + integrity);
     if (!CheckSchema()) Load(loaded);
+    // A header that only a newer SQLite may write reads, then refuses every commit: the file
+    // itself keeps the store from saving.
+    if (const int version = HeaderWriteVersion(_file); version > 2) {
+        throw DatabaseError(SQLITE_NOTADB,
+                            fmt::format("its header's write version is {}: SQLite reads it but will not write it",
+                                        version));
+    }
     if (mode == Mode::ReadOnly) return;
 
     if (QueryText("PRAGMA journal_mode = WAL") != "wal") {
@@ -318,6 +431,33 @@ void PreferenceDatabase::Open(Mode mode, std::vector<PreferenceChange>& loaded) 
     _delete = Prepare("DELETE FROM prefs WHERE key = ?1");
     _deleteAll = Prepare("DELETE FROM prefs");
     sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    StampAndCheckpoint();
+}
+
+// A store made before stamps, or a new one, draws its id. The checkpoint puts every commit so far
+// into the file itself, so that an older -wal file put back beside it shows as older; it is
+// skipped while a reader looks, and the next opening catches up.
+void PreferenceDatabase::StampAndCheckpoint() {
+    if (std::stoll(QueryText("PRAGMA application_id")) == 0) {
+        std::random_device random;
+        uint32_t id = 0;
+        while (id == 0) id = random();
+        Execute("BEGIN IMMEDIATE");
+        try {
+            Execute(fmt::format("PRAGMA application_id = {}", static_cast<int32_t>(id)).c_str());
+            StampCommit();
+            Execute("COMMIT");
+        } catch (const DatabaseError&) {
+            sqlite3_exec(_connection.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
+    sqlite3_exec(_connection.get(), "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+}
+
+void PreferenceDatabase::StampCommit() const {
+    const auto commit = static_cast<uint32_t>(std::stoll(QueryText("PRAGMA user_version"))) + 1;
+    Execute(fmt::format("PRAGMA user_version = {}", static_cast<int32_t>(commit)).c_str());
 }
 
 bool PreferenceDatabase::CheckSchema() const {
@@ -376,6 +516,7 @@ void PreferenceDatabase::Load(std::vector<PreferenceChange>& loaded) {
 void PreferenceDatabase::Commit(const PreferenceBatch& batch) {
     try {
         Execute("BEGIN IMMEDIATE");
+        StampCommit();
         if (batch.clearAll) Step(_deleteAll.get(), SQLITE_DONE);
         for (const PreferenceChange& change : batch.changes) Write(change);
         Execute("COMMIT");

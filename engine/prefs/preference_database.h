@@ -3,7 +3,9 @@
 // entry, and commits a batch of changes as one transaction. Used only by PreferenceStore.
 //
 // Damage is what moving the file aside cures: a file that SQLite finds corrupt, not a database or
-// of a schema format it does not know, or one whose tables are not the store's (as after replaying a -wal file of another database).
+// of a schema format it does not know, one whose tables are not the store's (as after replaying a
+// -wal file of another database), one whose header lets SQLite read but not write it, and a -wal
+// file that is not the database's (store_stamps.h).
 // Anything else that keeps a file from opening (permissions, a directory in its place, I/O
 // errors) is not the file's fault: it stays where it is.
 
@@ -40,9 +42,17 @@ public:
     // Opens or creates `file` and appends every stored entry to `loaded`. A damaged file goes aside
     // with its side files, as found, and is logged; if it came with a -wal file and the database
     // alone is sound, that goes on, else an empty database takes its place. A file (or folder)
-    // that can be read but not written opens read-only. Throws std::runtime_error saying why,
+    // that can be read but not written opens read-only, and so does one that cannot be opened for
+    // writing for another reason (a full disk). Throws std::runtime_error saying why,
     // with the files left as they were, when the file cannot be opened at all.
-    PreferenceDatabase(const std::filesystem::path& file, std::chrono::milliseconds busyTimeout,
+    enum class Use {
+        Play,  // as above
+        // Only reads: makes, moves and changes nothing. A damaged file, or one that cannot be
+        // opened, throws; a missing one reads as empty. Never commits.
+        Inspect,
+    };
+
+    PreferenceDatabase(const std::filesystem::path& file, std::chrono::milliseconds busyTimeout, Use use,
                        std::vector<PreferenceChange>& loaded);
     ~PreferenceDatabase();
 
@@ -51,12 +61,28 @@ public:
 
     // Why nothing can be committed ("the file cannot be written"); empty when it can.
     const std::string& ReadOnlyBecause() const { return _readOnlyBecause; }
+    // What opening found damaged and where it was moved, as logged; empty when nothing was.
+    const std::string& Damage() const { return _damage; }
 
     // All or nothing: throws std::runtime_error, with the database unchanged, when the commit fails.
     // Not for a read-only database.
     void Commit(const PreferenceBatch& batch);
 
 private:
+    // An open file descriptor, closed with the object.
+    class OpenFile {
+    public:
+        OpenFile() = default;
+        explicit OpenFile(int descriptor) : _descriptor(descriptor) {}
+        ~OpenFile();
+        OpenFile(const OpenFile&) = delete;
+        OpenFile& operator=(const OpenFile&) = delete;
+        OpenFile& operator=(OpenFile&& other) noexcept;
+        int Get() const { return _descriptor; }
+
+    private:
+        int _descriptor = -1;
+    };
     struct CloseConnection {
         void operator()(sqlite3* connection) const;
     };
@@ -69,6 +95,12 @@ private:
     enum class Mode { ReadWrite, ReadOnly };
 
     void Open(Mode mode, std::vector<PreferenceChange>& loaded);
+    void Inspect(std::vector<PreferenceChange>& loaded);
+    // Empty once this store alone may write the file; else why not.
+    std::string TakeWriterLock();
+    // After opening for writing failed for `problem`, which is not damage; false, with nothing
+    // loaded, when the file does not even read.
+    bool OpenReadOnlyInstead(const std::string& problem, std::vector<PreferenceChange>& loaded);
     void Close();
     // Moves the damaged file aside and opens what can be had in its place.
     void RecoverFrom(const std::string& damage, std::vector<PreferenceChange>& loaded);
@@ -79,6 +111,9 @@ private:
     // store's own table.
     bool CheckSchema() const;
     void Load(std::vector<PreferenceChange>& loaded);
+    void StampAndCheckpoint();
+    // Inside a write transaction: one up on the commit number in the header.
+    void StampCommit() const;
     Statement Prepare(const char* sql) const;
     void Execute(const char* sql) const;
     // The first column of the first row.
@@ -91,6 +126,9 @@ private:
     std::filesystem::path _file;
     std::chrono::milliseconds _busyTimeout;
     std::string _readOnlyBecause;
+    std::string _damage;
+    // The writer lock's file; closed after the connection, which may checkpoint as it closes.
+    OpenFile _lock;
     Connection _connection;
     Statement _replace;
     Statement _delete;

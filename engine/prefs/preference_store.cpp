@@ -54,6 +54,7 @@ struct PreferenceStore::State {
 
     // Returns true when this is the first pending change, so the writer must be woken.
     bool MarkDirty(Entries::value_type& node) {
+        keptInMemory = keptInMemory || !Saves();
         if (node.second.dirty || !Saves()) return false;
         const bool first = !HasPending();
         node.second.dirty = true;
@@ -121,6 +122,7 @@ struct PreferenceStore::State {
         {
             std::lock_guard lock(mutex);
             first = Saves() && !HasPending();
+            keptInMemory = keptInMemory || !Saves();
             entries.clear();
             dirty.clear();
             clearPending = Saves();
@@ -203,6 +205,8 @@ struct PreferenceStore::State {
     // Nodes of `entries` changed since they were last taken for commit (node addresses survive rehashing).
     std::vector<Entries::value_type*> dirty;
     bool clearPending = false;
+    // A change was made to a store that cannot save.
+    bool keptInMemory = false;
     bool stopping = false;
 
     std::thread writer;
@@ -214,7 +218,9 @@ PreferenceStore::PreferenceStore(DataStore& data, Options options)
     std::vector<PreferenceChange> loaded;
     try {
         state.file = data.DataDirectory() / PreferenceFileName;
-        state.database = std::make_unique<PreferenceDatabase>(state.file, options.busyTimeout, loaded);
+        state.database = std::make_unique<PreferenceDatabase>(
+            state.file, options.busyTimeout,
+            options.readOnly ? PreferenceDatabase::Use::Inspect : PreferenceDatabase::Use::Play, loaded);
     } catch (const std::runtime_error& error) {
         state.problem = error.what();
         Log::Error("{}; nothing will be saved", state.problem);
@@ -300,6 +306,11 @@ bool PreferenceStore::Save() {
     return _state->Commit();
 }
 
+bool PreferenceStore::Unsaved() const {
+    std::lock_guard lock(_state->mutex);
+    return _state->Saves() ? _state->HasPending() : _state->keptInMemory;
+}
+
 void PreferenceStore::CommitAtEndOfFrame() {
     if (_state->data != nullptr && _state->data->Policy() == CommitPolicy::EndOfFrame) _state->Commit();
 }
@@ -314,6 +325,11 @@ const std::string& PreferenceStore::AccessProblem() const {
 
 void PreferenceStore::SetWriteListener(std::function<void(const PreferenceWrite&)> listener) {
     _state->listener = std::move(listener);
+}
+
+const std::string& PreferenceStore::Damage() const {
+    static const std::string none;
+    return _state->database ? _state->database->Damage() : none;
 }
 
 const std::filesystem::path& PreferenceStore::File() const {

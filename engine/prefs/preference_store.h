@@ -50,6 +50,10 @@ public:
         std::chrono::milliseconds commitDelay{250};
         // How long a commit waits for another copy of the game that holds the file's write lock.
         std::chrono::milliseconds busyTimeout{2000};
+        // Only read what is stored, for a look from outside the game: no folder or file is made,
+        // moved or changed, and a damaged file is reported in AccessProblem() and left where it
+        // is. Access() is ReadOnly at best; a missing file reads as empty.
+        bool readOnly = false;
     };
 
     // Opens (or creates) the database in the data store's folder, creating the folder, and loads
@@ -83,6 +87,9 @@ public:
     // then the data store's Flush). False when it did not: a failed commit is logged and the
     // changes stay pending for the next attempt; a store that cannot save has logged why at opening.
     bool Save();
+    // True when a change made since opening is not on disk: still pending after a failed commit,
+    // or made to a store that cannot save.
+    bool Unsaved() const;
 
     // Under the end-of-frame policy, commits what is pending (the runtime calls it at the end of
     // every frame); under the writer-thread policy the writer does that, and this does nothing.
@@ -95,6 +102,10 @@ public:
     // Called synchronously, on the calling thread, by every Set, DeleteKey and DeleteAll. Set it from
     // the thread that writes, before writing.
     void SetWriteListener(std::function<void(const PreferenceWrite&)> listener);
+
+    // What opening found damaged and where it was moved ("PREFS: [...] cannot be read (...);
+    // moved aside to ..."); empty when nothing was.
+    const std::string& Damage() const;
 
     // Empty for a store in memory only.
     const std::filesystem::path& File() const;

@@ -147,17 +147,24 @@ void GameController::EnterGameOver() {
         SetLevelIndex(LevelIndex() + 1);
         SetLevelCounter(LevelCounter() + 1);
         if (LevelIndex() >= LevelCount()) SetLevelIndex(0);
-        engine::Preferences::Save();
+        // The player won all the same: the panel shows, and the store keeps trying.
+        _winSaved = engine::Preferences::Save();
+        if (!_winSaved) {
+            engine::Log::Warning("GameController: the win of level {} was not saved; the store tries again",
+                                 level);
+        }
         _uIController->ActivePanel(true, UIPanels::WinPanel);
         _analyticsManager->SendLevelCompleteEvent(level);
     } else {
         _analyticsManager->SendLevelFailEvent(level);
         _uIController->ActivePanel(true, UIPanels::LosePanel);
     }
-    engine::Trace::Emit("result", {{"win", _isWin},
-                                   {"level", level},
-                                   {"nextLevelIndex", LevelIndex()},
-                                   {"levelCounter", LevelCounter()}});
+    nlohmann::json result = {{"win", _isWin},
+                             {"level", level},
+                             {"nextLevelIndex", LevelIndex()},
+                             {"levelCounter", LevelCounter()}};
+    if (_isWin) result["saved"] = _winSaved;
+    engine::Trace::Emit("result", result);
 }
 
 int32_t GameController::PlayableLevelIndex() {

@@ -2,9 +2,10 @@
 // One attempt at one level: builds the level template at the stored level index, waits for
 // the first tap, fills the HUD's progress bar during play and, when the attempt ends, shows
 // the win or lose panel and reports the result to analytics; a win first advances the stored
-// level and commits it durably, so that no announced win can be lost. Every attempt is one load
-// of the scene "Game" (or "BugGame"). The components below it see it as IGameController through
-// their own world; the rest of the program through GameController::Instance().
+// level and commits it durably, so that no win is announced as saved that is not. Every attempt
+// is one load of the scene "Game" (or "BugGame"). The components below it see it as
+// IGameController through their own world; the rest of the program through
+// GameController::Instance().
 
 #include <cstdint>
 #include <vector>
@@ -59,6 +60,8 @@ public:
     // For observers (tests, the autopilot): the result once the attempt has ended, the level
     // copy built for this attempt and the number of level templates.
     bool IsWin() const { return _isWin; }
+    // Whether the win's progress reached the disk before it was announced; false before a win.
+    bool WinSaved() const { return _winSaved; }
     engine::SceneObject* Level() const { return _level.Get(); }
     int LevelCount() const { return static_cast<int>(_levels.size()); }
 
@@ -83,6 +86,7 @@ private:
     engine::Ref<AnalyticsManager> _analyticsManager;
     engine::Ref<::midges::MidgesController> _midgesController;
     bool _isWin = false;
+    bool _winSaved = false;
 
     bool _attemptEnded = false;
     engine::Ref<engine::SceneObject> _level;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -111,15 +112,36 @@ TEST(Cli, AutoplayWithTheTraceOnStandardOutputPrintsItsAttemptLinesOnStandardErr
     EXPECT_EQ(std::count(report.out.begin(), report.out.end(), '\n'), 1) << report.out;
 }
 
-TEST(Cli, ProgressCommandsOnAStoreThatCannotBeOpenedGetOneLineAndStatusOne) {
+TEST(Cli, ProgressOnADamagedStoreGetsOneLineAndStatusOne) {
     const testing_support::TempDir data;
-    data.Write("blocker", "a file where the data directory should be");
-    for (const char* command : {"--progress", "--reset-progress"}) {
-        const Outcome run = Midges(std::string(command) + " --data-dir " + (data.Path() / "blocker" / "midges").string());
-        EXPECT_EQ(run.status, 1) << command;
-        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << command << ": " << run.out;
-        EXPECT_EQ(run.out.rfind("midges: PREFS: [", 0), 0u) << run.out;
-    }
+    data.Write("prefs.db", "level=3\n");
+    const Outcome run = Midges("--progress --data-dir " + data.Path().string());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+    EXPECT_EQ(run.out.rfind("midges: PREFS: [" + (data.Path() / "prefs.db").string() + "] is damaged: ", 0), 0u)
+        << run.out;
+}
+
+// With no display and no data folder given, the demo's wins are not the player's.
+TEST(Cli, TheBareGameWithNoDisplayPlaysItsDemoInAFolderOfItsOwn) {
+    const testing_support::TempDir home;
+    const std::string environment = "env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME=" + home.Path().string() + " ";
+    const std::string command = environment + MIDGES_BINARY + " --seed 1 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) out += buffer.data();
+    const int status = ::pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    EXPECT_NE(out.find("midges: no display; playing the headless demo\n"), std::string::npos) << out;
+    const std::string said = "midges: the demo plays in a temporary data folder, ";
+    const std::size_t at = out.find(said);
+    ASSERT_NE(at, std::string::npos) << out;
+    const std::size_t begin = at + said.size();
+    const std::string folder = out.substr(begin, out.find(',', begin) - begin);
+    EXPECT_FALSE(std::filesystem::exists(folder)) << folder << " was left behind";
+    EXPECT_NE(out.find("attempt 3: level "), std::string::npos) << out;
+    EXPECT_TRUE(std::filesystem::is_empty(home.Path())) << "the player's data folder was written";
 }
 
 // The game, killed by the operating system the moment its attempt line announces a win, must have

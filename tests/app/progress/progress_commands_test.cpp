@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/platform/disk_data_store.h"
 #include "engine/prefs/preference_store.h"
@@ -31,6 +36,20 @@ protected:
     Outcome Print() { return Run(&midges_app::PrintProgress); }
     Outcome Reset() { return Run(&midges_app::ResetProgress); }
 
+    // Every file in the data folder.
+    std::set<fs::path> Files() const {
+        std::set<fs::path> files;
+        for (const auto& entry : fs::directory_iterator(folder.Path())) files.insert(entry.path());
+        return files;
+    }
+    static std::string ReadBytes(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    static void WriteBytes(const fs::path& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+
     testing_support::TempDir folder;
     engine::DiskDataStore data{folder.Path()};
 
@@ -43,12 +62,11 @@ private:
     }
 };
 
-const std::string kNothingStored =
-    "LevelIndex: not stored\nLevelCounter: not stored\nBugLevelIndex: not stored\nBugLevelCounter: not stored\n";
+const std::string kNothingStored = "midges: level 1 (no progress stored)\nbugs: level 1 (no progress stored)\n";
 const std::string kCounterFour =
-    "LevelIndex: not stored\nLevelCounter: 4\nBugLevelIndex: not stored\nBugLevelCounter: not stored\n";
+    "midges: level 5 (4 levels won, template 0 next)\nbugs: level 1 (no progress stored)\n";
 
-TEST_F(ProgressCommandsTest, PrintsTheStoredProgress) {
+TEST_F(ProgressCommandsTest, PrintsTheLevelOfEachModeAsThePlayerReadsIt) {
     EXPECT_EQ(Print().out, kNothingStored);
     Stored([](engine::PreferenceStore& store) {
         store.SetInt("LevelIndex", 0);
@@ -57,8 +75,15 @@ TEST_F(ProgressCommandsTest, PrintsTheStoredProgress) {
     });
     const Outcome printed = Print();
     EXPECT_EQ(printed.status, 0);
-    EXPECT_EQ(printed.out, "LevelIndex: 0\nLevelCounter: 12\nBugLevelIndex: not stored\nBugLevelCounter: 3\n");
+    EXPECT_EQ(printed.out,
+              "midges: level 13 (12 levels won, template 0 next)\nbugs: level 4 (3 levels won, template 0 next)\n");
     EXPECT_EQ(printed.err, "");
+    Stored([](engine::PreferenceStore& store) {
+        store.SetInt("LevelIndex", 1);
+        store.SetInt("LevelCounter", 1);
+    });
+    EXPECT_EQ(Print().out,
+              "midges: level 2 (1 level won, template 1 next)\nbugs: level 4 (3 levels won, template 0 next)\n");
 }
 
 TEST_F(ProgressCommandsTest, ResetRemovesOnlyTheProgressAndSaysWhat) {
@@ -72,28 +97,67 @@ TEST_F(ProgressCommandsTest, ResetRemovesOnlyTheProgressAndSaysWhat) {
     });
     const Outcome reset = Reset();
     EXPECT_EQ(reset.status, 0);
-    EXPECT_EQ(reset.out, "removed LevelIndex (was 2)\nremoved LevelCounter (was 7)\nremoved BugLevelIndex (was 1)\n");
+    EXPECT_EQ(reset.out,
+              "removed the progress of midges: level 8 (7 levels won, template 2 next)\n"
+              "removed the progress of bugs: level 1 (0 levels won, template 1 next)\n");
     EXPECT_EQ(Print().out, kNothingStored);
-    const engine::PreferenceStore store(data);
-    EXPECT_FALSE(store.HasKey("LevelCounter_encryption_check"));
-    EXPECT_FALSE(store.HasKey("LevelCounter_used_key"));
-    EXPECT_EQ(store.GetFloat("MusicVolume"), 0.3f);
+    {
+        const engine::PreferenceStore store(data);
+        EXPECT_FALSE(store.HasKey("LevelCounter_encryption_check"));
+        EXPECT_FALSE(store.HasKey("LevelCounter_used_key"));
+        EXPECT_EQ(store.GetFloat("MusicVolume"), 0.3f);
+    }
     EXPECT_EQ(Reset().out, "no level progress was stored\n");
 }
 
-TEST_F(ProgressCommandsTest, AStoreThatCannotBeOpenedGetsOneLineAndStatusOne) {
-    testing_support::TempDir other;
-    other.Write("blocker", "a file where the data directory should be");
-    engine::DiskDataStore blocked(other.Path() / "blocker" / "midges");
-    for (auto command : {&midges_app::PrintProgress, &midges_app::ResetProgress}) {
+TEST_F(ProgressCommandsTest, WhereNoStoreIsTheCommandsMakeNone) {
+    folder.Write("blocker", "a file where the data directory should be");
+    for (const fs::path& where : {folder.Path() / "share" / "midges", folder.Path() / "blocker" / "midges"}) {
+        engine::DiskDataStore nowhere(where);
         std::ostringstream out;
         std::ostringstream err;
-        EXPECT_EQ(command(blocked, out, err), 1);
-        EXPECT_EQ(out.str(), "");
-        EXPECT_EQ(err.str(), "midges: PREFS: [" + (other.Path() / "blocker" / "midges").string() +
-                                 "] cannot create the data directory: Not a directory" +
-                                 (command == &midges_app::ResetProgress ? "; nothing was removed\n" : "\n"));
+        EXPECT_EQ(midges_app::PrintProgress(nowhere, out, err), 0);
+        EXPECT_EQ(midges_app::ResetProgress(nowhere, out, err), 0);
+        EXPECT_EQ(out.str(), kNothingStored + "no level progress was stored\n");
+        EXPECT_EQ(err.str(), "");
+        EXPECT_FALSE(fs::exists(where)) << where;
     }
+    EXPECT_FALSE(fs::exists(folder.Path() / "share"));
+}
+
+// The write version past 2 reads, but no commit goes through: the store is damage all the same.
+TEST_F(ProgressCommandsTest, ADamagedStoreIsNamedWithStatusOneAndOnlyAResetSetsItAside) {
+    Stored([](engine::PreferenceStore& store) { store.SetInt("LevelCounter", 7); });
+    const fs::path file = folder.Path() / "prefs.db";
+    std::string bytes = ReadBytes(file);
+    bytes[18] = 3;
+    WriteBytes(file, bytes);
+    const std::set<fs::path> before = Files();
+
+    const Outcome printed = Print();
+    EXPECT_EQ(printed.status, 1);
+    EXPECT_EQ(printed.out, "");
+    EXPECT_EQ(printed.err, "midges: PREFS: [" + file.string() +
+                               "] is damaged: its header's write version is 3: SQLite reads it but will not write "
+                               "it; left where it is\n");
+    EXPECT_EQ(Files(), before);
+    EXPECT_TRUE(ReadBytes(file) == bytes);
+
+    const Outcome reset = Reset();
+    EXPECT_EQ(reset.status, 1);
+    EXPECT_EQ(reset.out, "no level progress was stored\n");
+    const std::set<fs::path> after = Files();
+    std::vector<fs::path> aside;
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(aside));
+    ASSERT_EQ(aside.size(), 1u) << "the damaged file, set aside";
+    EXPECT_TRUE(ReadBytes(aside[0]) == bytes);
+    EXPECT_EQ(reset.err, "midges: PREFS: [" + file.string() +
+                             "] cannot be read (its header's write version is 3: SQLite reads it but will not "
+                             "write it); moved aside to " +
+                             aside[0].string() + ", starting empty\n");
+    const Outcome again = Print();
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.out, kNothingStored);
 }
 
 TEST_F(ProgressCommandsTest, AReadOnlyStoreIsPrintedButNotReset) {

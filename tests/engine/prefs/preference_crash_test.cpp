@@ -116,42 +116,33 @@ INSTANTIATE_TEST_SUITE_P(Paths, KilledWriterTest,
 
 using SecondCopyTest = PrefsTest;
 
-constexpr int Rounds = 200;
-
-// One copy of the game: writes the shared keys and its own counter, saving now and then.
-void PlayRounds(DataStore& data, const std::string& name) {
-    PreferenceStore store(data, {.commitDelay = 1ms});
-    for (int round = 0; round < Rounds; ++round) {
-        for (int i = 0; i < 10; ++i) store.SetString(Key(i), name + " " + std::to_string(round));
-        store.SetInt(name, round);
-        if (round % 10 == 0) store.Save();
-    }
-}
-
-TEST_F(SecondCopyTest, TwoCopiesWritingOneFileLeaveItValid) {
-    PreferenceStore(data).SetInt("before", 1);  // the game ran here once already
+// The second copy of the game finds the first holding the store: it reads what is stored, keeps its
+// own writes in memory and can lower nothing, though it writes last.
+TEST_F(SecondCopyTest, ASecondCopyReadsTheStoreAndWritesNothing) {
+    PreferenceStore first(data);
+    first.SetInt("LevelCounter", 6);
+    ASSERT_TRUE(first.Save());
     const pid_t child = fork();
     ASSERT_NE(child, -1);
     if (child == 0) {
-        PlayRounds(data, "child");
-        _exit(log.Count(LogLevel::Error) == 0 ? 0 : 1);
+        PreferenceStore second(data);
+        const bool told = second.Access() == PreferenceAccess::ReadOnly &&
+                          second.AccessProblem() == "PREFS: [" + file.string() +
+                                                        "] is read-only: another copy of the game is using it" &&
+                          log.Contains("another copy of the game is using it; the stored entries are read, nothing "
+                                       "will be saved");
+        const bool read = second.GetInt("LevelCounter") == 6;
+        second.SetInt("LevelCounter", 1);
+        const bool refused = !second.Save() && second.Unsaved();
+        _exit((told ? 0 : 1) | (read ? 0 : 2) | (refused ? 0 : 4));
     }
-    PlayRounds(data, "parent");
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child logged errors";
-    EXPECT_EQ(log.Count(LogLevel::Error), 0);
-
-    PreferenceStore store(data);
-    EXPECT_EQ(store.GetInt("before"), 1);
-    EXPECT_EQ(store.GetInt("child", -1), Rounds - 1);
-    EXPECT_EQ(store.GetInt("parent", -1), Rounds - 1);
-    for (int i = 0; i < 10; ++i) {
-        const std::string value = store.GetString(Key(i));
-        EXPECT_TRUE(value == "child " + std::to_string(Rounds - 1) ||
-                    value == "parent " + std::to_string(Rounds - 1))
-            << Key(i) << " = '" << value << "'";
-    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not told why, 2: did not read, 4: saved";
+    EXPECT_EQ(first.GetInt("LevelCounter"), 6);
+    EXPECT_EQ(first.Access(), PreferenceAccess::ReadWrite);
+    EXPECT_EQ(PreferenceStore(data, {.readOnly = true}).GetInt("LevelCounter"), 6);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 

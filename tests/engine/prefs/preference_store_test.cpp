@@ -71,6 +71,11 @@ std::string ReadBytes(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+bool HasContentForTest(const fs::path& path) {
+    std::error_code error;
+    return fs::file_size(path, error) > 0 && !error;
+}
+
 void WriteBytes(const fs::path& path, std::string_view bytes) {
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
@@ -304,6 +309,17 @@ TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
              bytes[47] = 5;  // the big-endian number at offset 44
              WriteBytes(f, bytes);
          }},
+        // SQLite reads it, then refuses every write as "a readonly database".
+        {"a write version past the last one",
+         [](const fs::path& f) {
+             {
+                 DiskDataStore data(f.parent_path());
+                 PreferenceStore(data).SetInt("key 1", 1);
+             }
+             std::string bytes = ReadBytes(f);
+             bytes[18] = 3;
+             WriteBytes(f, bytes);
+         }},
         // SQLite reads the table whatever the case of its type; the store must not see an empty file.
         {"our table listed as 'Table'",
          [](const fs::path& f) {
@@ -443,10 +459,110 @@ TEST_F(PreferenceStoreTest, AWalOfAnotherDatabaseGoesAsideWithTheDatabaseWhichGo
     EXPECT_TRUE(ReadBytes(aside[1]) == wal) << "the -wal file was changed";
     EXPECT_EQ(aside[1].string(), aside[0].string() + "-wal");
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
-    EXPECT_TRUE(log.Contains("PREFS: [" + file.string() + "] cannot be read with its -wal file (holds the table "
-                             "'scores', which is not the store's); moved both aside to " +
+    EXPECT_TRUE(log.Contains("PREFS: [" + file.string() + "] cannot be read with its -wal file (the -wal file is "
+                             "no store's: its commits carry no store id); moved both aside to " +
                              aside[0].string()));
     EXPECT_EQ(PreferenceStore(data).GetInt("level"), 4);
+}
+
+// The -wal file of a store still open, as a killed game leaves it.
+std::string WalOfOpenStore(PreferenceStore& store) {
+    EXPECT_TRUE(store.Save());
+    return ReadBytes(fs::path(store.File().string() + "-wal"));
+}
+
+// Each -wal file would replay commits of the store's own format and tables onto the database.
+TEST_F(PreferenceStoreTest, AWalThatIsNotTheDatabasesGoesAsideWithItAndTheDatabaseGoesOnAlone) {
+    struct Case {
+        const char* name;
+        std::function<std::string(const fs::path& dir)> wal;  // also writes "level" 8 beside it
+        const char* why;
+    };
+    const std::vector<Case> cases = {
+        {"an earlier -wal file of the same store",
+         [](const fs::path& d) {
+             DiskDataStore here(d);
+             PreferenceStore store(here);
+             store.SetInt("level", 3);
+             const std::string earlier = WalOfOpenStore(store);
+             store.SetInt("level", 8);
+             return earlier;
+         },
+         "the -wal file is older than the database: its commits end at "},
+        {"the -wal file of another copy's store",
+         [](const fs::path& d) {
+             DiskDataStore other(d / "other");
+             PreferenceStore elsewhere(other);
+             elsewhere.SetInt("level", 99);
+             const std::string theirs = WalOfOpenStore(elsewhere);
+             DiskDataStore here(d);
+             PreferenceStore(here).SetInt("level", 8);
+             return theirs;
+         },
+         "the -wal file is another store's: its commits are of store "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        log.Clear();
+        const std::string wal = c.wal(dir);
+        ASSERT_FALSE(wal.empty());
+        const std::string database = ReadBytes(file);
+        WriteBytes(fs::path(file.string() + "-wal"), wal);
+        {
+            PreferenceStore store(data);
+            EXPECT_EQ(store.GetInt("level"), 8);
+            EXPECT_EQ(store.Access(), PreferenceAccess::ReadWrite);
+            EXPECT_THAT(store.Damage(), HasSubstr(c.why));
+            store.SetInt("level", 9);
+        }
+        const std::vector<fs::path> aside = AsideFiles(dir);
+        ASSERT_EQ(aside.size(), 2u);
+        EXPECT_TRUE(ReadBytes(aside[0]) == database) << "the database was changed";
+        EXPECT_TRUE(ReadBytes(aside[1]) == wal) << "the -wal file was changed";
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains("PREFS: [" + file.string() + "] cannot be read with its -wal file (" + c.why));
+        EXPECT_EQ(PreferenceStore(data).GetInt("level"), 9);
+    }
+}
+
+// A killed game's own -wal file holds its last commits, also after the file took some of them.
+TEST_F(PreferenceStoreTest, TheDatabasesOwnWalIsReplayed) {
+    std::string wal;
+    {
+        PreferenceStore store(data);
+        for (int i = 0; i < 3; ++i) store.SetInt("level", i);
+        wal = WalOfOpenStore(store);
+    }
+    const std::string database = ReadBytes(file);
+    WriteBytes(fs::path(file.string() + "-wal"), wal);
+    EXPECT_EQ(PreferenceStore(data).GetInt("level"), 2);
+    EXPECT_TRUE(AsideFiles(dir).empty());
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+// Made before the store stamped its files: read as it is, and stamped from then on.
+TEST_F(PreferenceStoreTest, AStoreWithoutStampsLoadsWithItsWal) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    ASSERT_EQ(sqlite3_exec(db,
+                           ("PRAGMA journal_mode = WAL; " + std::string(StoreTable) +
+                            "; INSERT INTO prefs VALUES ('level', 1, 5)")
+                               .c_str(),
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_TRUE(HasContentForTest(fs::path(file.string() + "-wal")));
+    {
+        PreferenceStore store(data);
+        EXPECT_EQ(store.GetInt("level"), 5);
+        store.SetInt("level", 6);
+    }
+    EXPECT_EQ(PreferenceStore(data).GetInt("level"), 6);
+    EXPECT_TRUE(AsideFiles(dir).empty());
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
 struct UnopenableCase {
