@@ -147,11 +147,10 @@ void GameController::EnterGameOver() {
         SetLevelIndex(LevelIndex() + 1);
         SetLevelCounter(LevelCounter() + 1);
         if (LevelIndex() >= LevelCount()) SetLevelIndex(0);
-        // The player won all the same: the panel shows, and the store keeps trying.
+        // The player won all the same: the panel shows, and a store that can save keeps trying.
         _winSaved = engine::Preferences::Save();
         if (!_winSaved) {
-            engine::Log::Warning("GameController: the win of level {} was not saved; the store tries again",
-                                 level);
+            engine::Log::Warning("GameController: the win of level {} was not saved", level);
         }
         _uIController->ActivePanel(true, UIPanels::WinPanel);
         _analyticsManager->SendLevelCompleteEvent(level);
