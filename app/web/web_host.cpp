@@ -1,0 +1,125 @@
+#include "app/web/web_host.h"
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "backends/gles3/gles3_render_device.h"
+#include "backends/png/png_codec.h"
+#include "backends/web/web_audio.h"
+#include "engine/core/log.h"
+#include "engine/runtime/runtime.h"
+
+namespace midges_app {
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+constexpr const char* kFont = "fonts/DejaVuSans-Bold.ttf";
+constexpr std::string_view kLabelCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-:";
+constexpr float kTargetFrameTime = 1.0f / 60.0f;
+// A frame after a stall (a background tab, a debugger) counts as this long at most, so the swarm
+// does not jump through a gate it never touched.
+constexpr float kLongestFrame = 0.1f;
+
+std::string ReadAsset(const engine::FileSource& files, const char* path) {
+    std::optional<std::string> bytes = files.Read(path);
+    if (!bytes) throw std::runtime_error("web: cannot read " + files.Describe(path));
+    return std::move(*bytes);
+}
+
+std::unique_ptr<engine::RenderDevice> MakeRenderer(const engine::FileSource& files) {
+    auto font = std::make_unique<backend::FontAtlas>(ReadAsset(files, kFont), files.Describe(kFont));
+    std::vector<backend::GlyphQuad> unused;
+    font->Layout(kLabelCharacters, engine::TextAlign::Left, unused);
+    return std::make_unique<backend::Gles3RenderDevice>(std::move(font));
+}
+
+}  // namespace
+
+WebHost::WebHost(const std::filesystem::path& assetDirectory, backend::WebDataStore& data,
+                 std::optional<float> frameTime)
+    : _files(assetDirectory),
+      _data(data),
+      _canvas(kCanvas, [this] { Frame(0.0f); }),
+      _render([this] { return MakeRenderer(_files); },
+              [this] { return _canvas.ContextLost() || _data.Flushing(); }),
+      _frameTime(frameTime) {
+    backend::ResumeAudioOnGestures();
+}
+
+engine::Platform WebHost::MakePlatform() {
+    engine::Platform platform;
+    platform.window = &_hostWindow;
+    platform.render = &_render;
+    platform.files = &_files;
+    platform.haptics = &_haptics;
+    platform.network = &_network;
+    return platform;
+}
+
+// A page has no frame cap: it plays until the page closes.
+void WebHost::Run(engine::Runtime& runtime, std::optional<int>, FrameDriver* driver) {
+    if (engine::RenderResources* resources = runtime.GetRenderResources()) {
+        resources->SetImageSource([this](std::string_view sprite) -> std::optional<engine::ImageData> {
+            const std::string path = "sprites/" + std::string(sprite) + ".png";
+            const std::optional<std::string> bytes = _files.Read(path);
+            if (!bytes) return std::nullopt;
+            try {
+                return backend::DecodePng(*bytes, _files.Describe(path));
+            } catch (const std::runtime_error& error) {
+                engine::Log::Error("{}", error.what());
+                return std::nullopt;
+            }
+        });
+    }
+    _running = &runtime;
+    _driver = driver;
+    // Never returns: the browser calls AnimationFrame once per animation frame from here on.
+    emscripten_set_main_loop_arg(AnimationFrame, this, 0, 1);
+}
+
+void WebHost::AnimationFrame(void* host) {
+    auto& self = *static_cast<WebHost*>(host);
+    try {
+        if (self._canvas.TakeRestored()) self._render.Remake();
+        self.Frame(self.NextFrameTime());
+    } catch (const std::exception& error) {
+        engine::Log::Error("midges: {}", error.what());
+        emscripten_cancel_main_loop();
+    }
+}
+
+// Also called from the page's hidden and pagehide events, between two animation frames.
+void WebHost::Frame(float seconds) {
+    if (_running == nullptr) return;
+    if (_driver != nullptr) _driver->BeforeFrame(*_running, _running->GetClock().FrameCount() + 1);
+    _running->Frame(seconds);
+    if (_driver != nullptr && _driver->Finished()) {
+        _driver->AfterRun(*_running);
+        _driver = nullptr;
+    }
+    if (_running->QuitRequested()) {
+        _running->SavePreferences();
+        emscripten_cancel_main_loop();
+        _running = nullptr;
+    }
+}
+
+float WebHost::NextFrameTime() {
+    if (_frameTime) return *_frameTime;
+    const double now = emscripten_get_now() / 1000.0;
+    const double last = _lastFrameStart.value_or(now - kTargetFrameTime);
+    _lastFrameStart = now;
+    return std::clamp(static_cast<float>(now - last), 0.0f, kLongestFrame);
+}
+
+void WebHost::HostWindow::PollEvents(std::vector<engine::PlatformEvent>& out) {
+    const size_t first = out.size();
+    _host._canvas.PollEvents(out);
+    if (_host._running == nullptr) return;
+    for (size_t i = first; i < out.size(); ++i) _host._lifecycle.Handle(out[i], *_host._running);
+}
+
+}  // namespace midges_app
