@@ -31,7 +31,7 @@ public:
     void OnDestroy() requires Loud {}
     void Start() {
         Record("Start");
-        if (action == "+") GetObject().AddComponent<Walker>().label = label + "+";
+        if (action == "+") GetObject().template AddComponent<Walker>().label = label + "+";
         if (action == "x") DestroyNextSibling();
     }
     void Update() { Record("Update"); }
