@@ -12,6 +12,13 @@ enum class CommitPolicy {
     EndOfFrame,    // the main thread commits what is pending at the end of each frame
 };
 
+// A build without threads (WebAssembly without pthreads) commits at the end of each frame.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+inline constexpr CommitPolicy kDefaultCommitPolicy = CommitPolicy::EndOfFrame;
+#else
+inline constexpr CommitPolicy kDefaultCommitPolicy = CommitPolicy::WriterThread;
+#endif
+
 class DataStore {
 public:
     virtual ~DataStore() = default;

@@ -12,7 +12,7 @@ namespace engine {
 
 class DiskDataStore final : public DataStore {
 public:
-    explicit DiskDataStore(std::filesystem::path directory, CommitPolicy policy = CommitPolicy::WriterThread)
+    explicit DiskDataStore(std::filesystem::path directory, CommitPolicy policy = kDefaultCommitPolicy)
         : _directory(std::move(directory)), _policy(policy) {}
 
     std::filesystem::path DataDirectory() const override { return _directory; }

@@ -48,7 +48,7 @@ protected:
     // Starts over with a fresh runtime (same asset and data folders, e.g. to change the seed, the
     // preference commit policy, or to play on another audio device than the silent one; the
     // device must outlive the runtime).
-    void Restart(uint64_t seed = 0, engine::CommitPolicy policy = engine::CommitPolicy::WriterThread,
+    void Restart(uint64_t seed = 0, engine::CommitPolicy policy = engine::kDefaultCommitPolicy,
                  engine::AudioDevice* audio = nullptr);
     std::string TraceText() const { return _trace.str(); }
     const std::filesystem::path& DataDirectory() const { return _data.Path(); }

@@ -98,7 +98,7 @@ TEST_F(AudioSourceTest, ASilentVoicePlaysForItsClipsLengthAndStandsStillWhilePau
 
 TEST_F(AudioSourceTest, WithNoFreeVoiceASourceWarnsAndStaysSilent) {
     SilentAudioDevice small(1);
-    Restart(0, engine::CommitPolicy::WriterThread, &small);
+    Restart(0, engine::kDefaultCommitPolicy, &small);
     AudioSource& first = Source();
     AudioSource& second = Source();
     first.clip = second.clip = Engine().GetAudio().Clip("sounds/half");
