@@ -8,7 +8,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { createReadStream, existsSync, mkdirSync, mkdtempSync, rmSync, statSync } from 'node:fs';
+import { createReadStream, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, resolve } from 'node:path';
@@ -273,4 +273,54 @@ test('at a device pixel ratio of 3 the canvas has three times the pixels', async
 
 test('the console showed no error', () => {
   assert.deepEqual(problems, []);
+});
+
+// A figure, not a check (MIDGES_WEB_FIGURES=1): the frame time in the page at a pixel ratio of 1 with
+// about 2,000 midges, as bench_render's BM_FramesWithTheSwarmAt2000 measures the native window
+// offscreen: the stand-in plays the benchmark's swarm level (seed 7) and the last 200 animation
+// frames before the result are timed.
+test('frame time with about 2,000 midges', { skip: !process.env.MIDGES_WEB_FIGURES }, async () => {
+  const level = readFileSync(join(root, 'bench/render/data/swarm_level.json'), 'utf8');
+  const timed = await browser.newPage();
+  await timed.emulate({ viewport: phone, userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile' });
+  await timed.evaluateOnNewDocument((text) => {
+    window.frameStarts = [];
+    const request = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (callback) => request((time) => {
+      window.frameStarts.push(time);
+      callback(time);
+    });
+    // The swarm level in place of the first, written after the packed files and before main.
+    Object.defineProperty(window, 'Module', {
+      configurable: true,
+      set(module) {
+        const started = module.onRuntimeInitialized;
+        module.onRuntimeInitialized = () => {
+          FS.writeFile('/assets/levels/level_01.json', text);
+          started?.();
+        };
+        Object.defineProperty(window, 'Module', { value: module, writable: true, configurable: true });
+      },
+    });
+  }, level);
+  const previous = page;
+  page = timed;
+  try {
+    await timed.goto(`${origin}/?autoplay&seed=7`, { waitUntil: 'load' });
+    let ended = false;
+    for (let i = 0; i < 300 && !ended; ++i) {
+      await sleep(3000);
+      const [won, lost] = await measure([winBlue, loseRed]);
+      ended = won.n > 4000 || lost.n > 4000;
+    }
+    const starts = await timed.evaluate(() => window.frameStarts);
+    const frames = starts.slice(1).map((t, i) => t - starts[i]).slice(-260, -60).sort((a, b) => a - b);
+    const at = (q) => frames[Math.min(frames.length - 1, Math.floor(q * frames.length))].toFixed(1);
+    console.log(`frame time with the swarm level's last 200 frames: p50 ${at(0.5)} ms, p99 ${at(0.99)} ms`);
+    await shot('swarm');
+    assert.ok(ended, 'the attempt ended');
+  } finally {
+    page = previous;
+    await timed.close();
+  }
 });
