@@ -21,6 +21,7 @@ browser_deps() {
   if ! command -v chromium >/dev/null; then
     local sudo_cmd=()
     [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+    "${sudo_cmd[@]}" apt-get update -qq
     DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends chromium >/dev/null
   fi
   (cd tests/web && npm ci --no-audit --no-fund --silent)
