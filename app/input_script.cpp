@@ -10,6 +10,8 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/platform/input_limits.h"
+
 namespace midges_app {
 namespace {
 
@@ -126,6 +128,26 @@ private:
     std::vector<std::string_view> _fields;
 };
 
+// One line into `text`, without its newline; false at the end of the input. A line or a script
+// past its limit is refused before it is held: `/dev/zero` has no newline at all.
+bool ReadLine(std::istream& in, std::string& text, const std::string& source, int lineNumber, std::size_t& total) {
+    text.clear();
+    std::streambuf& bytes = *in.rdbuf();
+    for (int c = bytes.sbumpc(); c != std::char_traits<char>::eof(); c = bytes.sbumpc()) {
+        if (++total > engine::limits::kLargestScriptBytes) {
+            throw InputScriptError(fmt::format("input script '{}' is longer than {} bytes (at line {})", source,
+                                               engine::limits::kLargestScriptBytes, lineNumber));
+        }
+        if (c == '\n') return true;
+        if (text.size() == engine::limits::kLongestScriptLine) {
+            throw InputScriptError(fmt::format("input script '{}' line {} is longer than {} bytes", source,
+                                               lineNumber, engine::limits::kLongestScriptLine));
+        }
+        text.push_back(static_cast<char>(c));
+    }
+    return !text.empty();
+}
+
 }  // namespace
 
 std::string_view ToString(ScriptEvent::Kind kind) {
@@ -146,7 +168,8 @@ std::vector<ScriptEvent> ParseInputScript(std::istream& in, const std::string& s
     std::vector<ScriptEvent> events;
     int lineNumber = 0;
     int previousFrame = 1;
-    for (std::string text; std::getline(in, text);) {
+    std::size_t total = 0;
+    for (std::string text; ReadLine(in, text, source, lineNumber + 1, total);) {
         ++lineNumber;
         std::vector<std::string_view> fields = Fields(text);
         if (fields.empty()) continue;

@@ -1,6 +1,18 @@
 #include "backends/png/png_codec.h"
 
+#include <fmt/format.h>
+
+// Built here, PNG only, so the sanitizers and the fuzzer see the decoder that reads the files.
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #include <stb_image.h>
+#pragma GCC diagnostic pop
 #include <stb_image_write.h>
 
 #include <cstring>
@@ -8,6 +20,8 @@
 #include <limits>
 #include <memory>
 #include <stdexcept>
+
+#include "engine/platform/input_limits.h"
 
 namespace backend {
 namespace {
@@ -20,6 +34,23 @@ void CheckSize(const engine::ImageData& image) {
         throw std::invalid_argument("png: image '" + image.name + "': " + std::to_string(image.pixels.size()) +
                                     " bytes of pixels for " + std::to_string(image.width) + " x " +
                                     std::to_string(image.height) + " RGBA");
+    }
+}
+
+// An IDAT chunk of no bytes first makes stb_image copy nothing from a null buffer, which is
+// undefined; no encoder writes one.
+void RefuseEmptyImageData(std::string_view bytes, const std::string& name) {
+    const auto u32 = [&](std::size_t at) {
+        return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at])) << 24 |
+               static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 1])) << 16 |
+               static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 2])) << 8 | static_cast<uint8_t>(bytes[at + 3]);
+    };
+    for (std::size_t at = sizeof kSignature; at + 8 <= bytes.size();) {
+        const uint32_t length = u32(at);
+        const std::string_view type = bytes.substr(at + 4, 4);
+        if (type == "IDAT" && length == 0) throw std::runtime_error("png: '" + name + "' has an empty IDAT chunk");
+        if (type == "IEND" || length > bytes.size()) break;
+        at += 12 + static_cast<std::size_t>(length);
     }
 }
 
@@ -37,12 +68,22 @@ engine::ImageData DecodePng(std::string_view bytes, std::string name) {
     if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
         throw std::runtime_error("png: '" + name + "' is too large");
     }
+    RefuseEmptyImageData(bytes, name);
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int size = static_cast<int>(bytes.size());
     int width = 0;
     int height = 0;
     int channels = 0;
+    if (stbi_info_from_memory(data, size, &width, &height, &channels) == 0) {
+        throw std::runtime_error("png: '" + name + "': " + stbi_failure_reason());
+    }
+    constexpr int kSide = engine::limits::kLargestTextureSide;
+    if (width > kSide || height > kSide) {
+        throw std::runtime_error(fmt::format("png: '{}' declares {} x {} pixels; textures are at most {} x {}", name,
+                                             width, height, kSide, kSide));
+    }
     std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
-        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
-                              &width, &height, &channels, 4),
+        stbi_load_from_memory(data, size, &width, &height, &channels, 4),
         stbi_image_free);
     if (!pixels) throw std::runtime_error("png: '" + name + "': " + stbi_failure_reason());
     engine::ImageData image;

@@ -8,6 +8,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "engine/platform/input_limits.h"
+
 namespace engine {
 namespace {
 
@@ -61,6 +63,16 @@ AudioClipData DecodeSound(std::string_view bytes, const std::string& displayName
     }
     if (info.samplerate <= 0)
         throw std::runtime_error(fmt::format("Audio: {}: has no sample rate", displayName));
+    if (info.samplerate > limits::kHighestSampleRate) {
+        throw std::runtime_error(fmt::format("Audio: {}: declares {} Hz; sounds play at {} Hz at most", displayName,
+                                             info.samplerate, limits::kHighestSampleRate));
+    }
+    const double seconds = static_cast<double>(info.frames) / info.samplerate;
+    if (info.frames < 0 || seconds > limits::kLongestSoundSeconds) {
+        throw std::runtime_error(fmt::format("Audio: {}: declares {} frames ({:.0f} s at {} Hz); sounds last {} s at most",
+                                             displayName, info.frames, seconds, info.samplerate,
+                                             limits::kLongestSoundSeconds));
+    }
     AudioClipData clip;
     clip.name = std::move(clipName);
     clip.sampleRate = info.samplerate;

@@ -1,4 +1,5 @@
 #include "app/input_script.h"
+#include "engine/platform/input_limits.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,36 @@ TEST(InputScript, ErrorsNameTheFileTheLineAndTheField) {
             EXPECT_NE(message.find(c.message), std::string::npos) << message;
             EXPECT_EQ(message.find('\n'), std::string::npos) << message;
         }
+    }
+}
+
+// Refused as they are read, before the line or the script is held: /dev/zero has no newline.
+TEST(InputScript, ALineOrAScriptPastItsLimitIsRefused) {
+    constexpr std::size_t kLine = engine::limits::kLongestScriptLine;
+    const std::string longest = "# " + std::string(kLine - 2, 'x');
+    EXPECT_TRUE(Parse(longest + "\n" + longest).empty());
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"1 press 1 2\n" + longest + "x\n", "input script 'demo.txt' line 2 is longer than 4096 bytes"},
+        {std::string(engine::limits::kLargestScriptBytes + 1, '\n'), "input script 'demo.txt' is longer than 16777216 bytes"},
+    };
+    for (const Case& c : cases) {
+        try {
+            Parse(c.text);
+            ADD_FAILURE() << "no error for a script of " << c.text.size() << " bytes";
+        } catch (const InputScriptError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+        }
+    }
+    try {
+        midges_app::LoadInputScript("/dev/zero");
+        ADD_FAILURE() << "/dev/zero was read as a script";
+    } catch (const InputScriptError& error) {
+        EXPECT_NE(std::string(error.what()).find("'/dev/zero' line 1 is longer than 4096 bytes"), std::string::npos)
+            << error.what();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/audio/audio_source.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "engine/audio/audio_system.h"
+#include "engine/audio/sound_file.h"
+#include "engine/platform/input_limits.h"
 #include "engine/platform/headless/silent_audio_device.h"
 #include "support/runtime_fixture.h"
 #include "support/wav_file.h"
@@ -74,6 +77,37 @@ TEST_F(AudioSourceTest, AMissingOrBrokenSoundFileIsNamedInTheError) {
             EXPECT_NE(std::string(error.what()).find(c.named), std::string::npos) << error.what();
         }
     }
+}
+
+// The 36 bits of a FLAC's STREAMINFO that count its frames, set to `frames`.
+std::string FlacDeclaring(std::string flac, uint64_t frames) {
+    constexpr std::size_t kSampleFields = 8 + 10;  // "fLaC", the block header, four sizes
+    uint64_t fields = 0;
+    for (std::size_t i = 0; i < 8; ++i) fields = fields << 8 | static_cast<uint8_t>(flac[kSampleFields + i]);
+    fields = (fields & ~((uint64_t{1} << 36) - 1)) | frames;
+    for (std::size_t i = 0; i < 8; ++i) flac[kSampleFields + i] = static_cast<char>(fields >> (56 - 8 * i));
+    return flac;
+}
+
+// A header declares the length: eight kilobytes can ask for gigabytes of samples.
+TEST_F(AudioSourceTest, ASoundDeclaringMoreThanTheLongestIsRefusedBeforeDecoding) {
+    const std::string flac = EncodedTone(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 0.2f);
+    const auto over = static_cast<uint64_t>(limits::kLongestSoundSeconds * 22050) + 1;
+    struct Case {
+        std::string bytes;
+        std::string message;
+    };
+    const Case cases[] = {
+        {FlacDeclaring(flac, over), "declares " + std::to_string(over) + " frames (30 s at 22050 Hz); sounds last 30 s"},
+        {FlacDeclaring(flac, (uint64_t{1} << 36) - 1), "declares 68719476735 frames"},
+        {testing_support::ToneWav(0.01f, 0.5f, 440.0f, 192000), "declares 192000 Hz; sounds play at 96000 Hz at most"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_THAT([&] { DecodeSound(c.bytes, "assets/sounds/bomb.flac", "bomb"); },
+                    testing::ThrowsMessage<std::runtime_error>(
+                        testing::AllOf(testing::HasSubstr("assets/sounds/bomb.flac"), testing::HasSubstr(c.message))));
+    }
+    EXPECT_EQ(DecodeSound(FlacDeclaring(flac, 4410), "assets/sounds/short.flac", "short").samples.size(), 4410u);
 }
 
 TEST_F(AudioSourceTest, ASilentVoicePlaysForItsClipsLengthAndStandsStillWhilePaused) {
