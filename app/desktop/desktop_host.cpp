@@ -36,6 +36,16 @@ std::unique_ptr<backend::FontAtlas> BakeFont(const engine::FileSource& files) {
     return font;
 }
 
+// A font that cannot be read or is refused leaves the labels blank: the game still plays.
+std::unique_ptr<backend::FontAtlas> TakeFont(std::future<std::unique_ptr<backend::FontAtlas>>& baking) {
+    try {
+        return baking.get();
+    } catch (const std::runtime_error& error) {
+        engine::Log::Error("{}; labels show no text", error.what());
+        return std::make_unique<backend::FontAtlas>();
+    }
+}
+
 backend::SdlWindow OpenWindow(const engine::FileSource& files, bool offscreen) {
     const engine::ImageData icon = backend::DecodePng(ReadAsset(files, kIcon), files.Describe(kIcon));
     return backend::SdlWindow({.offscreen = offscreen, .multisamples = offscreen ? 0 : 4, .icon = &icon});
@@ -50,7 +60,7 @@ DesktopHost::DesktopHost(const DesktopHostOptions& options)
       _options(options),
       _font(std::async(std::launch::async, BakeFont, std::cref(_files))),
       _window(OpenWindow(_files, options.offscreen)),
-      _render(std::make_unique<backend::Gles3RenderDevice>(_font.get())) {
+      _render(std::make_unique<backend::Gles3RenderDevice>(TakeFont(_font))) {
     if (options.offscreen) return;
     _network.emplace();
     try {

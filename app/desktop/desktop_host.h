@@ -33,7 +33,8 @@ struct DesktopHostOptions {
 
 class DesktopHost final : public Host {
 public:
-    // Throws std::runtime_error naming the file (the font, the icon) or saying what SDL refused.
+    // Throws std::runtime_error naming the icon or saying what SDL refused; a font that cannot be
+    // read or is refused logs one error naming it, and labels then show no text.
     explicit DesktopHost(const DesktopHostOptions& options);
     ~DesktopHost() override;
     DesktopHost(const DesktopHost&) = delete;

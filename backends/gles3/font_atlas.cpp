@@ -1,9 +1,20 @@
 #include "backends/gles3/font_atlas.h"
 
+// Built here so the sanitizers and the fuzzer see the rasteriser that reads the font.
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
 #include <stb_truetype.h>
+#pragma GCC diagnostic pop
 
 #include <algorithm>
 #include <stdexcept>
+
+#include "backends/gles3/font_check.h"
 
 namespace backend {
 namespace {
@@ -38,10 +49,9 @@ uint32_t NextCodepoint(std::string_view& text) {
 
 FontAtlas::FontAtlas(std::string fontBytes, const std::string& name)
     : _bytes(std::move(fontBytes)), _font(std::make_unique<stbtt_fontinfo>()) {
+    CheckTrueType(_bytes, name);
     const auto* data = reinterpret_cast<const unsigned char*>(_bytes.data());
-    if (_bytes.size() < 12 || stbtt_GetFontOffsetForIndex(data, 0) < 0 || !stbtt_InitFont(_font.get(), data, 0)) {
-        throw std::runtime_error("gles3: font '" + name + "' is not a TrueType font");
-    }
+    if (!stbtt_InitFont(_font.get(), data, 0)) throw std::runtime_error("gles3: font '" + name + "' is not a TrueType font");
     _pixels.assign(static_cast<size_t>(kWidth) * kHeight, 0);
     _bakeScale = stbtt_ScaleForMappingEmToPixels(_font.get(), kBakeEm);
     if (!Bake(kMissing)) throw std::runtime_error("gles3: font '" + name + "' has no glyph for '?'");
@@ -54,6 +64,8 @@ FontAtlas::FontAtlas(std::string fontBytes, const std::string& name)
     stbtt_GetCodepointBox(_font.get(), 'H', &x0, &y0, &x1, &y1);
     _capHeight = static_cast<float>(y1) * scale;
 }
+
+FontAtlas::FontAtlas() : _pixels(static_cast<size_t>(kWidth) * kHeight, 0) {}
 
 FontAtlas::~FontAtlas() = default;
 
@@ -134,6 +146,7 @@ float FontAtlas::LineWidth(std::string_view line) {
 }
 
 engine::Vector2 FontAtlas::Extent(std::string_view text) {
+    if (!_font) return {0.0f, 0.0f};
     float widest = 0;
     float lines = 1;
     while (true) {
@@ -155,6 +168,7 @@ float FontAtlas::MaxOutlineEm() {
 }
 
 void FontAtlas::Layout(std::string_view text, engine::TextAlign align, std::vector<GlyphQuad>& out) {
+    if (!_font) return;
     const auto lines = static_cast<float>(std::count(text.begin(), text.end(), '\n') + 1);
     const float blockHeight = (lines - 1.0f) * _lineHeight + _capHeight;
     float baseline = blockHeight * 0.5f - _capHeight;

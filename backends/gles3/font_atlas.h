@@ -25,8 +25,11 @@ struct GlyphQuad {
 
 class FontAtlas {
 public:
-    // Throws std::runtime_error naming `name` when the bytes are no usable font.
+    // Throws std::runtime_error naming `name` when the bytes are no usable font (see
+    // font_check.h); nothing reaches the rasteriser before they pass.
     FontAtlas(std::string fontBytes, const std::string& name);
+    // No font: every text lays out as nothing, for a host whose font was refused.
+    FontAtlas();
     ~FontAtlas();
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;
@@ -67,7 +70,7 @@ private:
     float LineWidth(std::string_view line);
 
     std::string _bytes;  // the font reads from them for as long as it lives
-    std::unique_ptr<stbtt_fontinfo> _font;
+    std::unique_ptr<stbtt_fontinfo> _font;  // empty: no text
     float _bakeScale = 1.0f;
     float _capHeight = 0;  // em units
     float _lineHeight = 0;

@@ -1,5 +1,5 @@
 // The font is baked on a thread of its own while the window opens: a font that fails there
-// still stops the host, naming the file.
+// leaves the labels blank with one error naming the file, and the host runs on.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/desktop/desktop_host.h"
+#include "engine/core/log.h"
 #include "engine/runtime/runtime.h"
 #include "support/runtime_fixture.h"
 
@@ -24,7 +25,7 @@ std::string AssetBytes(const char* relative) {
     return bytes.str();
 }
 
-TEST(DesktopHost, AFontThatDoesNotLoadStopsTheHostByName) {
+TEST(DesktopHost, AFontThatDoesNotLoadLeavesTheLabelsBlankWithOneError) {
     struct Case {
         const char* name;
         std::optional<std::string> font;  // none: the file is missing
@@ -32,16 +33,22 @@ TEST(DesktopHost, AFontThatDoesNotLoadStopsTheHostByName) {
     };
     const Case cases[] = {
         {"missing", std::nullopt, "cannot read"},
-        {"no font", "not a font at all", "is not a TrueType font"},
+        {"cut to 1,000 bytes", AssetBytes("fonts/DejaVuSans-Bold.ttf").substr(0, 1000), "ends at byte 1000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing_support::TempDir assets;
         assets.Write("sprites/icon.png", AssetBytes("sprites/icon.png"));
         if (c.font) assets.Write("fonts/DejaVuSans-Bold.ttf", *c.font);
-        EXPECT_THAT([&] { midges_app::DesktopHost host({.assetDirectory = assets.Path(), .offscreen = true}); },
-                    testing::ThrowsMessage<std::runtime_error>(
-                        testing::AllOf(testing::HasSubstr("DejaVuSans-Bold.ttf"), testing::HasSubstr(c.message))));
+        engine::CapturingSink log;
+        engine::Log::AddSink(&log);
+        std::optional<midges_app::DesktopHost> host;
+        EXPECT_NO_THROW(host.emplace(midges_app::DesktopHostOptions{.assetDirectory = assets.Path(), .offscreen = true}));
+        engine::Log::RemoveSink(&log);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains("DejaVuSans-Bold.ttf")) << c.name;
+        EXPECT_TRUE(log.Contains(c.message)) << c.name;
+        EXPECT_TRUE(log.Contains("labels show no text")) << c.name;
     }
 }
 
