@@ -2,12 +2,28 @@
 
 #include <stdexcept>
 
+#include "engine/core/log.h"
 #include "engine/scene/data_error.h"
 #include "framework/data/data_settings.h"
 #include "framework/json/json_manager.h"
 #include "framework/utilities/settings_part.h"
 
 namespace tarnel {
+namespace {
+
+// The shipped settings file holds the built-in values, so a broken one is reported and the built-in
+// values check in its place: what was stored stays readable, and nothing after the data manager
+// in the boot finds it half made.
+std::unique_ptr<EncryptedPrefs> MakeEncryptedStore(IJsonConverter* jsonConverter) {
+    try {
+        return std::make_unique<EncryptedPrefs>(jsonConverter);
+    } catch (const engine::DataError& error) {
+        engine::Log::Error("DataManager: {}; the encrypted store checks with its built-in settings", error.what());
+        return std::make_unique<EncryptedPrefs>(jsonConverter, EncryptedPrefsSettings{});
+    }
+}
+
+}  // namespace
 
 void DataManager::Awake() {
     const JsonManager* json = nullptr;
@@ -19,7 +35,7 @@ void DataManager::Awake() {
     };
     if (!Claim({.refuse = engine::ClaimRules::Refuse::WhileClaimed, .removal = engine::ClaimRules::Removal::Destroy}, needsJson)) return;
     _defaultJsonConverter = json->JsonClient();
-    _encryptedPrefsManager = std::make_unique<EncryptedPrefs>(_defaultJsonConverter);
+    _encryptedPrefsManager = MakeEncryptedStore(_defaultJsonConverter);
     _defaultPrefsManager = std::make_unique<tarnel::DefaultPrefsManager>(_defaultJsonConverter);
     _dataContainer = std::make_unique<tarnel::DataContainer>(*this);
     BindKeys(SettingsPart<DataSettings>::Instance()->GetPrefsKeys());

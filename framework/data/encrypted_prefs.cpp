@@ -56,7 +56,10 @@ std::string GeneralText(float whole) {
 }  // namespace
 
 EncryptedPrefs::EncryptedPrefs(IJsonConverter* jsonConverter)
-    : _settings(EncryptedPrefsSettings::Load()), _jsonConverter(jsonConverter) {}
+    : EncryptedPrefs(jsonConverter, EncryptedPrefsSettings::Load()) {}
+
+EncryptedPrefs::EncryptedPrefs(IJsonConverter* jsonConverter, EncryptedPrefsSettings settings)
+    : _settings(std::move(settings)), _jsonConverter(jsonConverter) {}
 
 int32_t EncryptedPrefs::GetInt(PrefsKey prefsKey, int32_t defaultValue) const {
     const KeyText key(prefsKey);

@@ -25,8 +25,10 @@ public:
     static constexpr std::string_view kCheckSuffix = "_encryption_check";
     static constexpr std::string_view kUsedKeySuffix = "_used_key";
 
-    // Reads the check settings of the current runtime; touches no stored value.
+    // Reads the check settings of the current runtime (raising engine::DataError for a shipped
+    // file that breaks their rules); touches no stored value.
     explicit EncryptedPrefs(IJsonConverter* jsonConverter);
+    EncryptedPrefs(IJsonConverter* jsonConverter, EncryptedPrefsSettings settings);
 
     IJsonConverter* JsonConverter() const override { return _jsonConverter; }
     void SetJsonConverter(IJsonConverter* jsonConverter) { _jsonConverter = jsonConverter; }

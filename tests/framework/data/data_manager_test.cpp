@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "engine/scene/scene_object.h"
 #include "framework/boot/tarnel_settings.h"
@@ -95,6 +96,37 @@ TEST_F(DataManagerTest, VolumesReadOneOnAFreshInstallAndWhatWasSetInTheNextRun) 
     tarnel::DataContainer& next = CreateManager().DataContainer();
     EXPECT_EQ(next.MusicVolume(), 0.3f);
     EXPECT_EQ(next.MasterVolume(), 1.0f);
+}
+
+// The shipped file holds the built-in values: a broken one is reported, the built-in values check
+// in its place, and the services after the data manager find it whole.
+TEST_F(DataManagerTest, BrokenEncryptedStoreSettingsAreReportedAndTheBuiltInValuesCheck) {
+    StartServices({EditorPrefsKey::GetInt("LevelCounter", 0, true)});
+    CreateManager().GetManager(PrefsKey::LevelCounter)->SetInt(PrefsKey::LevelCounter, 5);
+    struct Case {
+        const char* text;
+        const char* pointer;
+    };
+    const Case cases[] = {
+        {R"({"privateKey": "short"})", "/privateKey"},
+        {R"({"checkScale": 0})", "/checkScale"},
+        {R"({"keys": ["aF3kQ9zL","Vb7nR2xT","m4WpE8sJ","Hc6yU1dG","t9KqZ5wN","Lr2vB7hX","e8JsM3fP","Yg5aC9nQ",
+                      "p1TdW6kR"]})",
+         "/keys"},
+        {R"({"separator": ""})", "/separator"},
+    };
+    for (const Case& c : cases) {
+        Restart();
+        WriteAsset("resources/EncryptedPrefsSettings.json", c.text);
+        StartServices({EditorPrefsKey::GetInt("LevelCounter", 0, true)});
+        log.Clear();
+        DataManager* data = nullptr;
+        ASSERT_NO_THROW(data = &CreateManager()) << c.text;
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1) << c.text;
+        EXPECT_TRUE(log.Contains(std::string("assets/resources/EncryptedPrefsSettings.json:") + c.pointer)) << c.text;
+        EXPECT_EQ(data->GetManager(PrefsKey::LevelCounter)->GetInt(PrefsKey::LevelCounter, -1), 5) << c.text;
+        EXPECT_FLOAT_EQ(data->DataContainer().MasterVolume(), 1.0f);
+    }
 }
 
 TEST_F(DataManagerTest, ASecondManagerRemovesItselfAndLeavesTheInstance) {
