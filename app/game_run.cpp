@@ -11,6 +11,7 @@
 #include "app/saved_data.h"
 #include "app/script_player.h"
 #include "backends/openal/openal_audio_device.h"
+#include "engine/assets/assets.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/trace.h"
@@ -81,6 +82,16 @@ bool ProgressSaved(engine::Runtime& runtime) {
     return false;
 }
 
+// Without its settings the boot has no first scene to change to: the run would stay in the
+// start-up scene for good.
+void RequireSettings(const engine::FileSource& files) {
+    const std::string relative = engine::Assets::ResourceFile(tarnel::TarnelSettings::ResourcesPath);
+    if (!files.Exists(relative)) {
+        throw std::runtime_error("the game's settings " + files.Describe(relative) +
+                                 " are missing; without them it never leaves its start-up scene");
+    }
+}
+
 }  // namespace
 
 std::filesystem::path AssetDirectoryOf(const RunOptions& options) {
@@ -118,6 +129,7 @@ int RunGame(const RunOptions& options, Host& host) {
                          {"frames", options.frames ? nlohmann::json(*options.frames) : nlohmann::json()},
                          {"scene", options.scene}});
     try {
+        RequireSettings(*runtimeOptions.platform.files);
         std::unique_ptr<FrameDriver> driver = DriverFor(options, runtime);
         if (!options.probeHost.empty()) ProbeHost(options.probeHost);
         runtime.GetScenes().LoadNow(StartScene(options.scene));

@@ -41,7 +41,8 @@ struct RunOptions {
 // Of a run that played to its end but could not save every change it made to the saved data.
 inline constexpr int kProgressNotSaved = 3;
 
-// Both return the process exit status: 0, 1 for a failed run, 2 for bad input (a scene that
+// Both return the process exit status: 0, 1 for a failed run (the game's settings missing
+// among them), 2 for bad input (a scene that
 // does not exist, an input script that does not parse), kProgressNotSaved. RunGame ignores
 // frameTime: the host was made with it.
 int RunGame(const RunOptions& options, Host& host);

@@ -2,7 +2,12 @@
 // loop without one; both can write a trace, and --screenshot renders offscreen without a display.
 
 #include <CLI/CLI.hpp>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -75,6 +80,34 @@ bool PlayDemoUnlessDriven(midges_app::RunOptions& options, std::ostream& report,
     return true;
 }
 
+// Digits alone: the option's own conversion skips spaces, takes a sign, clamps what is too large
+// and reads nothing as 0.
+uint64_t ParseSeed(const std::string& text) {
+    uint64_t seed = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (error == std::errc::result_out_of_range) {
+        throw CLI::ValidationError("--seed", "'" + text + "' is past the largest seed, 18446744073709551615");
+    }
+    if (text.empty() || text[0] < '0' || text[0] > '9' || error != std::errc() || end != text.data() + text.size()) {
+        throw CLI::ValidationError("--seed", "'" + text +
+                                                 "' is not a seed: a whole number from 0 to 18446744073709551615, "
+                                                 "in digits alone");
+    }
+    return seed;
+}
+
+// Why `path` cannot be written, found by opening it as the run will, before the run: a file that
+// was not there is removed again.
+std::optional<std::string> UnwritableReason(const std::string& path) {
+    std::error_code ignored;
+    const bool existed = std::filesystem::exists(path, ignored);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return std::string(std::strerror(errno));
+    ::close(fd);
+    if (!existed) std::filesystem::remove(path, ignored);
+    return std::nullopt;
+}
+
 #if MIDGES_DESKTOP
 // Empty, with one line on standard error ending in `then`, when no window can be had.
 std::unique_ptr<midges_app::DesktopHost> OpenDesktop(const midges_app::RunOptions& options, bool offscreen,
@@ -112,10 +145,10 @@ int main(int argc, char** argv) {
         app.add_option("--frames", frames,
                        "Number of frames to run (default 600 headless, none in a window; with --autoplay: at most)")
             ->check(CLI::Range(0, 100000000));
-    // The option's own conversion would wrap a negative seed round to a huge one.
-    app.add_option("--seed", options.seed, "Seed of the random source")->check([](const std::string& text) {
-        return text.starts_with('-') ? std::string("a seed is not negative") : std::string();
-    });
+    app.add_option_function<std::string>(
+           "--seed", [&options](const std::string& text) { options.seed = ParseSeed(text); },
+           "Seed of the random source: a whole number from 0 to 18446744073709551615")
+        ->type_name("UINT");
     app.add_option("--scene", options.scene, "Scene to start in")->check([](const std::string& name) {
         return name.empty() ? std::string("scene name is empty") : std::string();
     });
@@ -194,6 +227,13 @@ int main(int argc, char** argv) {
         return resetProgress ? midges_app::ResetProgress(*data, std::cout, std::cerr)
                              : midges_app::PrintProgress(*data, std::cout, std::cerr);
     }
+    for (const auto& [option, path] : {std::pair{"--screenshot", screenshot}, std::pair{"--trace", tracePath}}) {
+        if (path.empty() || path == "-") continue;
+        if (const std::optional<std::string> reason = UnwritableReason(path)) {
+            std::cerr << "midges: " << option << ": cannot write '" << path << "': " << *reason << '\n';
+            return 2;
+        }
+    }
     options.frames = autoplay && framesOption->count() == 0 ? std::nullopt : std::optional<int>(frames);
     options.inputScript = inputScript;
     options.assetDirectory = assets;
@@ -204,7 +244,7 @@ int main(int argc, char** argv) {
     } else if (!tracePath.empty()) {
         traceFile.open(tracePath);
         if (!traceFile) {
-            std::cerr << "midges: cannot write the trace file '" << tracePath << "'\n";
+            std::cerr << "midges: --trace: cannot write '" << tracePath << "': " << std::strerror(errno) << '\n';
             return 2;
         }
         options.trace = &traceFile;

@@ -8,12 +8,15 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/platform/disk_data_store.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/runtime/runtime.h"
 #include "support/runtime_fixture.h"
 
 namespace {
@@ -50,12 +53,108 @@ TEST(Cli, BadArgumentsGetOneLineAndStatusTwo) {
           "--assets /no/such/folder", "--headless --input /no/such/script.txt", "--headless --careless",
           "--headless --attempts 3", "--headless --autoplay --attempts 0",
           "--headless --autoplay --input /dev/null", "--headless --autoplay --time-limit 0",
-          "--headless --seed -3", "--headless --seed=-1", "--headless --probe-host ''"}) {
+          "--headless --seed -3", "--headless --seed=-1", "--headless --probe-host ''",
+          "--headless --input /dev/zero"}) {
         const Outcome run = Midges(arguments);
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << arguments << ": " << run.out;
         EXPECT_EQ(run.out.rfind("midges: ", 0), 0u) << run.out;
     }
+}
+
+// The trace lines of a run whose standard error is left out.
+std::vector<nlohmann::json> TraceOf(const std::string& arguments, int& status) {
+    const Outcome run = Midges(arguments + " --trace -", "2>/dev/null");
+    status = run.status;
+    std::vector<nlohmann::json> trace;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) trace.push_back(nlohmann::json::parse(line));
+    return trace;
+}
+
+// A copy of the shipped assets to damage.
+struct AssetCopy {
+    AssetCopy() {
+        std::filesystem::copy(engine::DefaultAssetDirectory(), folder.Path() / "assets",
+                              std::filesystem::copy_options::recursive);
+    }
+    std::filesystem::path Path() const { return folder.Path() / "assets"; }
+    testing_support::TempDir folder;
+};
+
+TEST(Cli, ASeedIsDigitsAloneFromZeroToTheLargest) {
+    for (const char* seed : {"' -3'", "''", "18446744073709551616", "+3", "'3 '", "0x10", "1e3"}) {
+        const Outcome run = Midges(std::string("--headless --frames 1 --seed ") + seed);
+        EXPECT_EQ(run.status, 2) << seed;
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << seed << ": " << run.out;
+        EXPECT_EQ(run.out.rfind("midges: --seed: ", 0), 0u) << run.out;
+    }
+    const testing_support::TempDir data;
+    for (const uint64_t seed : {uint64_t{0}, UINT64_MAX}) {
+        int status = -1;
+        const std::vector<nlohmann::json> trace = TraceOf(
+            "--headless --frames 1 --data-dir " + data.Path().string() + " --seed " + std::to_string(seed), status);
+        ASSERT_EQ(status, 0) << seed;
+        ASSERT_FALSE(trace.empty());
+        EXPECT_EQ(trace.front()["seed"].get<uint64_t>(), seed);
+    }
+}
+
+// Checked before the run starts, with the reason, rather than after the whole run.
+TEST(Cli, OutputPathsThatCannotBeWrittenAreRefusedBeforeTheRun) {
+    const testing_support::TempDir folder;
+    folder.Write("file", "a file where a folder should be");
+    struct Case {
+        std::string arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--screenshot /no/such/folder/shot.png", "--screenshot: cannot write '/no/such/folder/shot.png': No such file"},
+        {"--screenshot " + folder.Path().string(), "Is a directory"},
+        {"--trace " + (folder.Path() / "file" / "trace.jsonl").string(), "/file/trace.jsonl': Not a directory"},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = Midges("--headless --frames 100000 " + c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments;
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << c.arguments << ": " << run.out;
+        EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+    }
+}
+
+// Without them the boot never left its start-up scene, and the run ended with status 0.
+TEST(Cli, MissingSettingsAreNamedAndFailTheRun) {
+    const AssetCopy assets;
+    std::filesystem::remove(assets.Path() / "resources" / "TarnelSettings.json");
+    const testing_support::TempDir data;
+    const Outcome run =
+        Midges("--headless --frames 60 --assets " + assets.Path().string() + " --data-dir " + data.Path().string());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("midges: the game's settings " + (assets.Path() / "resources" / "TarnelSettings.json").string() +
+                           " are missing"),
+              std::string::npos)
+        << run.out;
+}
+
+// The data manager's stores were left unmade, and the audio settings read their missing container.
+TEST(Cli, BrokenEncryptedStoreSettingsAreReportedAndTheGamePlays) {
+    const AssetCopy assets;
+    std::ofstream(assets.Path() / "resources" / "EncryptedPrefsSettings.json") << R"({"checkScale": 0})";
+    const testing_support::TempDir data;
+    int status = -1;
+    const std::vector<nlohmann::json> trace = TraceOf(
+        "--headless --frames 120 --assets " + assets.Path().string() + " --data-dir " + data.Path().string(), status);
+    EXPECT_EQ(status, 0);
+    int errors = 0;
+    bool game = false;
+    for (const nlohmann::json& line : trace) {
+        if (line["event"] == "log" && line["level"] == "error") {
+            ++errors;
+            EXPECT_NE(line["text"].get<std::string>().find("EncryptedPrefsSettings.json:/checkScale"), std::string::npos);
+        }
+        game = game || (line["event"] == "scene_loaded" && line["name"] == "Game");
+    }
+    EXPECT_EQ(errors, 1);
+    EXPECT_TRUE(game);
 }
 
 TEST(Cli, HeadlessRunPrintsItsTraceAsJsonLines) {
