@@ -8,11 +8,53 @@
 #include "engine/core/maths.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/scene/component.h"
+#include "engine/scene/codecs.h"
 #include "engine/scene/component_store.h"
 
 namespace engine {
 
 class NavSystem;
+
+// A length of a level's navigation settings: Recast derives whole numbers of cells from them, so
+// a level file's value outside its range is refused at its field, before any mesh is built.
+template <class Range>
+class NavLength {
+public:
+    NavLength(float value) : _value(value) {}  // implicit: it stands for a float
+    operator float() const { return _value; }
+    static bool Accepts(float value) {
+        return (Range::kLowIncluded ? value >= Range::kLow : value > Range::kLow) && value <= Range::kHigh;
+    }
+
+private:
+    float _value;
+};
+
+struct NavCellRange {
+    static constexpr float kLow = kSmallestNavCell, kHigh = kLargestNavCell;
+    static constexpr bool kLowIncluded = true;
+    static constexpr const char* kExpected = "expected a cell size from 0.01 to 1";
+};
+struct NavRadiusRange {
+    static constexpr float kLow = 0.0f, kHigh = kLargestNavAgent;
+    static constexpr bool kLowIncluded = true;
+    static constexpr const char* kExpected = "expected a radius from 0 to 10";
+};
+struct NavHeightRange {
+    static constexpr float kLow = 0.0f, kHigh = kLargestNavAgent;
+    static constexpr bool kLowIncluded = false;
+    static constexpr const char* kExpected = "expected a height above 0 and at most 10";
+};
+
+template <class Range>
+struct Codec<NavLength<Range>> : PlainCopy<NavLength<Range>> {
+    static void Read(NavLength<Range>& out, const Json& value, ReadContext& context, const std::string& path) {
+        const float length = codec_detail::ReadNumber(value, context, path);
+        if (!NavLength<Range>::Accepts(length)) codec_detail::Fail(context, path, Range::kExpected);
+        out = length;
+    }
+    static Json Write(const NavLength<Range>& length) { return codec_detail::WriteNumber(length); }
+};
 
 class NavMeshSurface final : public Component {
 public:
@@ -34,9 +76,9 @@ public:
     // The walkable quad: the x-z rectangle of `size` at height center.y, in local space.
     Vector3 center{0.0f};
     Vector3 size{1.0f, 0.0f, 1.0f};
-    float cellSize = 0.05f;
-    float agentRadius = 0.05f;
-    float agentHeight = 0.2f;
+    NavLength<NavCellRange> cellSize = 0.05f;
+    NavLength<NavRadiusRange> agentRadius = 0.05f;
+    NavLength<NavHeightRange> agentHeight = 0.2f;
 
 private:
     std::shared_ptr<const NavMesh> _mesh;

@@ -85,12 +85,15 @@ std::shared_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry, const NavMe
     if (geometry.walkable.empty()) {
         throw NavMeshBuildError(fmt::format("navigation mesh of '{}': no walkable geometry", name));
     }
-    if (!(settings.cellSize > 0.0f) || !(settings.cellHeight > 0.0f) || settings.agentRadius < 0.0f ||
-        !(settings.agentHeight > 0.0f)) {
+    const auto within = [](float value, float low, float high) { return value >= low && value <= high; };
+    if (!within(settings.cellSize, kSmallestNavCell, kLargestNavCell) ||
+        !within(settings.cellHeight, kSmallestNavCell, kLargestNavCell) ||
+        !within(settings.agentRadius, 0.0f, kLargestNavAgent) ||
+        !(settings.agentHeight > 0.0f && settings.agentHeight <= kLargestNavAgent)) {
         throw NavMeshBuildError(fmt::format(
-            "navigation mesh of '{}': cellSize, cellHeight and agentHeight must be above 0 and agentRadius not "
-            "below 0",
-            name));
+            "navigation mesh of '{}': cellSize and cellHeight must be {} to {}, agentHeight above 0 and agentRadius "
+            "not below 0, both at most {}",
+            name, kSmallestNavCell, kLargestNavCell, kLargestNavAgent));
     }
     std::vector<float> vertices;
     std::vector<int> triangles;

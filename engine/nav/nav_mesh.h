@@ -26,6 +26,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Agents are midges and bugs, a few centimetres across: within these, every count of cells that
+// Recast derives from the settings stays a small whole number.
+inline constexpr float kSmallestNavCell = 0.01f;
+inline constexpr float kLargestNavCell = 1.0f;
+inline constexpr float kLargestNavAgent = 10.0f;
+
 struct NavMeshSettings {
     float cellSize = 0.05f;
     float cellHeight = 0.02f;

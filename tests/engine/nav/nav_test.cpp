@@ -8,8 +8,12 @@
 #include <cmath>
 #include <string>
 
+#include "engine/assets/assets.h"
 #include "engine/nav/nav_components.h"
+#include "engine/nav/nav_mesh.h"
+#include "engine/scene/data_error.h"
 #include "engine/nav/nav_system.h"
+#include "engine/nav/nav_types.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
@@ -79,6 +83,32 @@ TEST_F(NavTest, BuildErrorsAreLoggedWithTheLevelsNameAndLeaveAgentsStill) {
         World().DestroyImmediate(agent.GetObject());
         World().DestroyImmediate(level);
     }
+}
+
+// Recast derives whole numbers of cells from these: 1e30 of them overflowed its conversions.
+TEST_F(NavTest, ALevelsSizesPastTheLimitsAreRefusedNamingTheFileAndTheField) {
+    engine::RegisterNavTypes();
+    struct Case {
+        const char* field;
+        const char* value;
+    };
+    for (const Case& c : {Case{"agentRadius", "1e30"}, Case{"agentHeight", "1e30"}, Case{"agentHeight", "0"},
+                          Case{"agentRadius", "-1"}, Case{"cellSize", "1e-30"}, Case{"cellSize", "0"}}) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.value);
+        WriteAsset("levels/bad.json", std::string(R"({"objects": [{"name": "Bad", "components": [{"type": "NavMeshSurface", ")") +
+                                          c.field + "\": " + c.value + "}]}]}");
+        try {
+            Engine().GetAssets().Template("levels/bad");
+            ADD_FAILURE() << "loaded";
+        } catch (const engine::DataError& error) {
+            EXPECT_EQ(error.File(), "assets/levels/bad.json");
+            EXPECT_EQ(error.Pointer(), std::string("/objects/0/components/0/") + c.field) << error.what();
+        }
+        Restart();
+    }
+    const engine::NavMeshSettings huge{.agentRadius = 1e30f};
+    EXPECT_THROW(engine::NavMesh::Build(Level("Track", false).GetComponent<NavMeshSurface>()->Geometry(), huge, "Track"),
+                 engine::NavMeshBuildError);
 }
 
 TEST_F(NavTest, ALevelBuiltAgainIsTakenFromTheCacheAndOtherGeometryIsBuilt) {
