@@ -10,6 +10,7 @@ jobs=${1:-$(nproc)}
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
 export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
+export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp"
 for source in fuzz/*.cpp; do
   target=$(basename "$source" .cpp)
   inputs=()
