@@ -37,9 +37,9 @@ void CheckSize(const engine::ImageData& image) {
     }
 }
 
-// An IDAT chunk of no bytes first makes stb_image copy nothing from a null buffer, which is
-// undefined; no encoder writes one.
-void RefuseEmptyImageData(std::string_view bytes, const std::string& name) {
+// stb_image allocates what an IDAT chunk declares before it reads it, and copies nothing from a
+// null buffer for an empty first one (undefined): a chunk must lie in the file and hold bytes.
+void CheckChunks(std::string_view bytes, const std::string& name) {
     const auto u32 = [&](std::size_t at) {
         return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at])) << 24 |
                static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 1])) << 16 |
@@ -48,8 +48,12 @@ void RefuseEmptyImageData(std::string_view bytes, const std::string& name) {
     for (std::size_t at = sizeof kSignature; at + 8 <= bytes.size();) {
         const uint32_t length = u32(at);
         const std::string_view type = bytes.substr(at + 4, 4);
+        if (length > bytes.size() - at - 8) {
+            throw std::runtime_error(fmt::format("png: '{}': its {} chunk declares {} bytes, past the end of the file",
+                                                 name, type, length));
+        }
         if (type == "IDAT" && length == 0) throw std::runtime_error("png: '" + name + "' has an empty IDAT chunk");
-        if (type == "IEND" || length > bytes.size()) break;
+        if (type == "IEND") break;
         at += 12 + static_cast<std::size_t>(length);
     }
 }
@@ -68,7 +72,7 @@ engine::ImageData DecodePng(std::string_view bytes, std::string name) {
     if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
         throw std::runtime_error("png: '" + name + "' is too large");
     }
-    RefuseEmptyImageData(bytes, name);
+    CheckChunks(bytes, name);
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int size = static_cast<int>(bytes.size());
     int width = 0;

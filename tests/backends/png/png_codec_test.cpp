@@ -34,7 +34,11 @@ TEST(PngCodec, BadBytesAreRefusedNamingTheFile) {
     const std::string good = backend::EncodePng(Checker());
     // An empty IDAT chunk before the pixels' one: stb_image copied nothing from a null buffer.
     const std::string emptyData = good.substr(0, 33) + std::string("\0\0\0\0IDAT\0\0\0\0", 12) + good.substr(33);
-    for (const std::string& bytes : {std::string(), std::string("GIF89a not a png"), good.substr(0, 40), emptyData}) {
+    // An IDAT chunk declaring a gigabyte in a file of a hundred bytes: stb_image allocated it first.
+    std::string longData = good;
+    longData.replace(33, 4, std::string("\x40\0\0\0", 4));
+    for (const std::string& bytes :
+         {std::string(), std::string("GIF89a not a png"), good.substr(0, 40), emptyData, longData}) {
         EXPECT_THAT([&] { backend::DecodePng(bytes, "textures/sky.png"); },
                     ::testing::ThrowsMessage<std::runtime_error>(HasSubstr("'textures/sky.png'")));
     }
