@@ -1,14 +1,12 @@
 #include "game/audio/game_sounds.h"
 
-#include "engine/runtime/runtime.h"
 #include "framework/audio/audio_group_manager.h"
 #include "framework/audio/audio_stream_manager.h"
 
 namespace midges {
 
 void GameSounds::Awake() {
-    engine::Runtime::AtTeardown(&GameSounds::ResetInstance);
-    _instance = this;
+    Claim({.refuse = engine::ClaimRules::Refuse::Never, .keepAcrossScenes = false});
 }
 
 void GameSounds::Start() {
@@ -18,7 +16,7 @@ void GameSounds::Start() {
 }
 
 void GameSounds::Play(GameSound sound) {
-    GameSounds* self = _instance.Get();
+    GameSounds* self = Instance();
     if (self == nullptr || tarnel::AudioStreamManager::Instance() == nullptr) return;
     const engine::AudioClipRef& clip = self->ClipOf(sound);
     engine::Ref<tarnel::AudioStream>& playing = self->_playing[static_cast<std::size_t>(sound)];

@@ -10,13 +10,14 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_store.h"
+#include "engine/scene/single_instance.h"
 #include "framework/audio/audio_stream.h"
 
 namespace midges {
 
 enum class GameSound : uint8_t { GateGrow, GateShrink, Bite, Crumble, Win, Lose };
 
-class GameSounds final : public engine::Component {
+class GameSounds final : public engine::Component, public engine::SingleInstance<GameSounds> {
 public:
     static constexpr const char* kMusicId = "Music";
 
@@ -38,10 +39,8 @@ public:
     void Start();
 
 private:
-    static void ResetInstance() { _instance = nullptr; }
     const engine::AudioClipRef& ClipOf(GameSound sound) const;
 
-    static inline engine::Ref<GameSounds> _instance;
     engine::AudioClipRef _music;
     engine::AudioClipRef _gateGrow;
     engine::AudioClipRef _gateShrink;

@@ -1,7 +1,7 @@
 #pragma once
 // What the gates, the blocks and the game controller see of a swarm, the midges' or the bugs':
 // its count, the gate operations, the attack on a block, and whether it is busy with either.
-// The swarm controller of a game scene claims it in its world on creation.
+// The swarm controller of a game scene lends it in its world on creation.
 
 #include <cstdint>
 #include <vector>
@@ -9,7 +9,7 @@
 #include "engine/core/handle.h"
 #include "engine/scene/scene_object.h"
 #include "game/flock/multy_type.h"
-#include "game/state/scene_service.h"
+#include "engine/scene/world.h"
 
 namespace midges {
 
@@ -32,7 +32,7 @@ public:
     virtual engine::Transform* FrontPoint() const = 0;
 
     // The swarm of `world`'s game scene, or nullptr.
-    static ISwarm* Of(engine::World& world) { return SceneService<ISwarm>::Of(world); }
+    static ISwarm* Of(engine::World& world) { return world.GetServices().Find<ISwarm>(); }
 
 protected:
     ~ISwarm() = default;

@@ -21,7 +21,7 @@ constexpr float kMultyBusySeconds = 2.0f;
 }  // namespace
 
 void SwarmSteering::ClaimSwarm() {
-    SceneService<ISwarm>::Claim(*this, *this);
+    Claim({.refuse = engine::ClaimRules::Refuse::Never, .keepAcrossScenes = false});
 }
 
 void SwarmSteering::SubscribeInput() {

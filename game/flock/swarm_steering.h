@@ -12,6 +12,7 @@
 #include "engine/core/maths.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/single_instance.h"
 #include "engine/ui/label.h"
 #include "game/flock/swarm.h"
 
@@ -23,7 +24,9 @@ namespace midges {
 
 class IGameController;
 
-class SwarmSteering : public engine::Component, public ISwarm {
+class SwarmSteering : public engine::Component,
+                      public ISwarm,
+                      public engine::SingleInstance<SwarmSteering, ISwarm> {
 public:
     void OnDisable();
 
@@ -38,7 +41,7 @@ public:
     bool IsMouseInput() const { return _isMouseInut; }
 
 protected:
-    // On creation: this becomes its world's swarm.
+    // On creation: this becomes its world's swarm; the latest one created replaces any earlier one.
     void ClaimSwarm();
     // On the first frame: the drags start reaching the swarm.
     void SubscribeInput();

@@ -3,7 +3,6 @@
 #include "analytics/analytics_manager.h"
 #include "engine/core/log.h"
 #include "engine/runtime/preferences.h"
-#include "engine/runtime/runtime.h"
 #include "engine/runtime/scenes.h"
 #include "engine/runtime/trace.h"
 #include "engine/scene/world.h"
@@ -30,9 +29,8 @@ void GameController::Describe(engine::TypeBuilder<GameController>& type) {
 }
 
 void GameController::Awake() {
-    engine::Runtime::AtTeardown(&GameController::ResetInstance);
-    _instance = this;
-    SceneService<IGameController>::Claim(*this, *this);
+    // The latest one created replaces any earlier one, and goes with its scene.
+    Claim({.refuse = engine::ClaimRules::Refuse::Never, .keepAcrossScenes = false});
     _mode = ModeOfScene(engine::Scenes::ActiveSceneName());
 }
 

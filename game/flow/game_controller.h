@@ -12,6 +12,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/scene/component_type.h"
+#include "engine/scene/single_instance.h"
 #include "engine/scene/scene_object.h"
 #include "game/state/game_flow.h"
 #include "game/state/game_mode.h"
@@ -23,14 +24,13 @@ class BugController;
 class MidgesController;
 class UIController;
 
-class GameController final : public engine::Component, public IGameController {
+class GameController final : public engine::Component,
+                             public IGameController,
+                             public engine::SingleInstance<GameController, IGameController> {
 public:
     static constexpr const char* kSceneName = "Game";
 
     static void Describe(engine::TypeBuilder<GameController>& type);
-
-    // The game controller of the current game scene, or nullptr.
-    static GameController* Instance() { return _instance.Get(); }
 
     void Awake();
     void Start();
@@ -66,16 +66,12 @@ public:
     int LevelCount() const { return static_cast<int>(_levels.size()); }
 
 private:
-    static void ResetInstance() { _instance = nullptr; }
-
     void EnterStart();
     void EnterGamePlay();
     void EnterGameOver();
     // The stored level index, brought into the range of _levels first if it is not.
     int32_t PlayableLevelIndex();
     void WarnAttemptOver() const;
-
-    static inline engine::Ref<GameController> _instance;
 
     ::midges::GameState _currentGameState = ::midges::GameState::Start;
     engine::Ref<UIController> _uIController;

@@ -1,11 +1,11 @@
 #pragma once
 // What the components below the game controller see of it: the state of the attempt, the call
-// that ends it, and the main camera. The game controller claims it in its world on creation;
+// that ends it, and the main camera. The game controller lends it in its world on creation;
 // the swarms, the blocks and the camera find it through their own object's world.
 
 #include "engine/scene/scene_object.h"
 #include "game/state/game_state.h"
-#include "game/state/scene_service.h"
+#include "engine/scene/world.h"
 
 namespace midges {
 
@@ -17,7 +17,7 @@ public:
     virtual engine::Transform* MainCameraTr() const = 0;
 
     // The game controller of `world`'s game scene, or nullptr.
-    static IGameController* Of(engine::World& world) { return SceneService<IGameController>::Of(world); }
+    static IGameController* Of(engine::World& world) { return world.GetServices().Find<IGameController>(); }
 
 protected:
     ~IGameController() = default;
