@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "analytics/sdk/analytics_sdk.h"
+#include "engine/core/log.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/world.h"
 

@@ -6,7 +6,9 @@
 
 #include "engine/core/log.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_system.h"
 #include "engine/runtime/trace.h"
+#include "engine/time/clock.h"
 #include "game/flow/game_controller.h"
 
 namespace midges_app {

@@ -2,6 +2,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/runtime/runtime.h"
+#include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"

@@ -5,19 +5,23 @@
 #include <memory>
 #include <optional>
 
+#include "app/audio_output.h"
 #include "app/headless_host.h"
 #include "app/input_script.h"
 #include "app/registration.h"
 #include "app/saved_data.h"
 #include "app/script_player.h"
-#include "backends/openal/openal_audio_device.h"
 #include "engine/assets/assets.h"
+#include "engine/core/log.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_system.h"
 #include "engine/runtime/trace.h"
+#include "engine/scene/world.h"
+#include "engine/time/clock.h"
 #include "framework/boot/initializer.h"
-#include "framework/scenes/scene_name.h"
 #include "framework/boot/tarnel_settings.h"
+#include "framework/scenes/scene_name.h"
 
 namespace midges_app {
 namespace {
@@ -105,21 +109,20 @@ int RunHeadless(const RunOptions& options) {
 
 int RunGame(const RunOptions& options, Host& host) {
     RegisterAllTypes();
-    std::optional<engine::DiskDataStore> disk;
+    std::optional<backend::DiskDataStore> disk;
     if (options.dataStore == nullptr) {
         disk = SavedData(options.dataDirectory, std::cerr);
         if (!disk) return 1;
     }
     engine::RuntimeOptions runtimeOptions;
     runtimeOptions.platform = host.MakePlatform();
-    runtimeOptions.assetDirectory = AssetDirectoryOf(options);
     runtimeOptions.dataStore = options.dataStore != nullptr ? options.dataStore : &*disk;
     runtimeOptions.seed = options.seed;
     runtimeOptions.trace = options.trace;
     runtimeOptions.consoleLog = options.trace != &std::cout && !options.autoplay;
     std::optional<ProblemsToConsole> problems;
     if (options.autoplay && options.trace != &std::cout) problems.emplace();
-    const std::unique_ptr<engine::AudioDevice> output = options.sound ? engine::OpenAudioOutput() : nullptr;
+    const std::unique_ptr<engine::AudioDevice> output = options.sound ? OpenAudioOutput() : nullptr;
     runtimeOptions.platform.audio = output.get();
     engine::Runtime runtime(runtimeOptions);
     const std::optional<float> frameTime = host.FixedFrameTime();

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "app/host.h"
-#include "engine/platform/headless/disk_file_source.h"
+#include "backends/disk/disk_file_source.h"
 #include "engine/platform/headless/recording_render_device.h"
 
 namespace midges_app {
@@ -34,7 +34,7 @@ public:
     const engine::RecordingRenderDevice& Renderer() const { return _render; }
 
 private:
-    engine::DiskFileSource _files;
+    backend::DiskFileSource _files;
     engine::RecordingRenderDevice _render;
     float _frameTime;
     HeadlessFrames _frames;

@@ -1,6 +1,7 @@
 #include "app/host.h"
 
 #include "engine/runtime/runtime.h"
+#include "engine/time/clock.h"
 
 namespace midges_app {
 

@@ -222,7 +222,7 @@ int main(int argc, char** argv) {
     }
 
     if (progress || resetProgress) {
-        std::optional<engine::DiskDataStore> data = midges_app::SavedData(dataDirectory, std::cerr);
+        std::optional<backend::DiskDataStore> data = midges_app::SavedData(dataDirectory, std::cerr);
         if (!data) return 1;
         return resetProgress ? midges_app::ResetProgress(*data, std::cout, std::cerr)
                              : midges_app::PrintProgress(*data, std::cout, std::cerr);

@@ -4,10 +4,10 @@
 
 namespace midges_app {
 
-std::optional<engine::DiskDataStore> SavedData(const std::filesystem::path& dataDirectory, std::ostream& err) {
-    if (!dataDirectory.empty()) return engine::DiskDataStore(dataDirectory);
+std::optional<backend::DiskDataStore> SavedData(const std::filesystem::path& dataDirectory, std::ostream& err) {
+    if (!dataDirectory.empty()) return backend::DiskDataStore(dataDirectory);
     try {
-        return engine::DiskDataStore(engine::XdgDataDirectory(kAppName));
+        return backend::DiskDataStore(backend::XdgDataDirectory(kAppName));
     } catch (const std::runtime_error& error) {
         err << "midges: " << error.what() << " (give one with --data-dir)\n";
         return std::nullopt;

@@ -7,13 +7,14 @@
 #include <ostream>
 #include <string_view>
 
-#include "engine/platform/disk_data_store.h"
+#include "backends/disk/data_directory.h"
+#include "backends/disk/disk_data_store.h"
 
 namespace midges_app {
 
 inline constexpr std::string_view kAppName = "midges";
 
 // Nothing, with one line on `err`, when no folder is given and the XDG rules find none.
-std::optional<engine::DiskDataStore> SavedData(const std::filesystem::path& dataDirectory, std::ostream& err);
+std::optional<backend::DiskDataStore> SavedData(const std::filesystem::path& dataDirectory, std::ostream& err);
 
 }  // namespace midges_app

@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/trace.h"
+#include "engine/time/clock.h"
 #include "engine/ui/button.h"
 
 namespace midges_app {

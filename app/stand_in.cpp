@@ -5,8 +5,10 @@
 #include <limits>
 #include <vector>
 
+#include "engine/render/display.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/trace.h"
+#include "engine/time/clock.h"
 #include "engine/ui/button.h"
 #include "game/flow/game_controller.h"
 

@@ -53,10 +53,11 @@ function(midges_module target)
   endif()
 endfunction()
 
-# One test executable per folder under tests/<layer>/, named <layer>_<folder>_tests; the
-# folders named in SKIP are left out.
+# One test executable per folder under tests/<layer>/, named <layer>_<folder>_tests, linking
+# DEPS and, with MODULE_PREFIX, the module <prefix><folder> that the folder mirrors; the folders
+# named in SKIP are left out.
 function(midges_tests_for_layer layer)
-  cmake_parse_arguments(ARG "" "" "DEPS;SKIP" ${ARGN})
+  cmake_parse_arguments(ARG "" "MODULE_PREFIX" "DEPS;SKIP" ${ARGN})
   file(GLOB modules LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/${layer}/*)
   foreach(dir ${modules})
     get_filename_component(module ${dir} NAME)
@@ -66,6 +67,12 @@ function(midges_tests_for_layer layer)
         set(target ${layer}_${module}_tests)
         add_executable(${target} ${sources})
         target_link_libraries(${target} PRIVATE ${ARG_DEPS} midges_test_support GTest::gmock_main)
+        if(ARG_MODULE_PREFIX)
+          if(NOT TARGET ${ARG_MODULE_PREFIX}${module})
+            message(FATAL_ERROR "tests/${layer}/${module}/ mirrors no module ${ARG_MODULE_PREFIX}${module}")
+          endif()
+          target_link_libraries(${target} PRIVATE ${ARG_MODULE_PREFIX}${module})
+        endif()
         midges_warnings(${target})
         if(EMSCRIPTEN)
           # One test per program under node: a node start for each of hundreds of cases would

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/platform/disk_data_store.h"
+#include "backends/disk/disk_data_store.h"
 #include "engine/prefs/preference_store.h"
 #include "fuzz_support.h"
 
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const fuzz_support::TempDir folder;
     fuzz_support::WriteFile(folder.Path() / engine::PreferenceFileName, fuzz_support::Bytes(data, size));
-    engine::DiskDataStore disk(folder.Path());
+    backend::DiskDataStore disk(folder.Path());
     const engine::PreferenceStore::Options options{.commitDelay = std::chrono::milliseconds(0)};
     {
         engine::PreferenceStore store(disk, options);

@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "app/registration.h"
+#include "backends/disk/disk_file_source.h"
 #include "engine/assets/assets.h"
-#include "engine/platform/headless/disk_file_source.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/data_error.h"
 #include "engine/scene/world.h"
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     fuzz_support::WriteFile(root / "scenes" / (std::string(SceneName) + ".json"), bytes);
 
     engine::World world;
-    const engine::DiskFileSource files(root);
+    const backend::DiskFileSource files(root);
     engine::Assets assets(world, files);
     try {
         assets.Template(TemplatePath);

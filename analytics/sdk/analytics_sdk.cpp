@@ -7,6 +7,7 @@
 #include "engine/core/private_files.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/trace.h"
+#include "engine/time/clock.h"
 
 namespace midges {
 namespace {

@@ -9,6 +9,7 @@
 
 #include "backends/png/png_codec.h"
 #include "engine/core/log.h"
+#include "engine/render/render_resources.h"
 #include "engine/runtime/runtime.h"
 
 namespace midges_app {

@@ -16,11 +16,11 @@
 
 #include "app/host.h"
 #include "app/lifecycle.h"
+#include "backends/disk/disk_file_source.h"
 #include "backends/gles3/gles3_render_device.h"
 #include "backends/posix/posix_network_probe.h"
 #include "backends/sdl2/sdl_haptics.h"
 #include "backends/sdl2/sdl_window.h"
-#include "engine/platform/headless/disk_file_source.h"
 
 namespace midges_app {
 
@@ -69,7 +69,7 @@ private:
 
     float NextFrameTime();
 
-    engine::DiskFileSource _files;
+    backend::DiskFileSource _files;
     DesktopHostOptions _options;
     // Baked on a thread of its own while SDL makes the window and its context, which need no font.
     std::future<std::unique_ptr<backend::FontAtlas>> _font;

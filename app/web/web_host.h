@@ -17,12 +17,12 @@
 
 #include "app/host.h"
 #include "app/lifecycle.h"
+#include "backends/disk/disk_file_source.h"
 #include "backends/web/restorable_render_device.h"
 #include "backends/web/web_canvas.h"
 #include "backends/web/web_data_store.h"
 #include "backends/web/web_haptics.h"
 #include "backends/web/web_network_probe.h"
-#include "engine/platform/headless/disk_file_source.h"
 
 namespace midges_app {
 
@@ -58,7 +58,7 @@ private:
     void Frame(float seconds);
     float NextFrameTime();
 
-    engine::DiskFileSource _files;
+    backend::DiskFileSource _files;
     backend::WebDataStore& _data;
     backend::WebCanvas _canvas;
     backend::RestorableRenderDevice _render;

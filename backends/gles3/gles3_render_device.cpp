@@ -9,7 +9,6 @@
 #include <stdexcept>
 
 #include "backends/gles3/shader_sources.h"
-#include "engine/render/particle_effect.h"
 
 namespace backend {
 namespace {
@@ -22,17 +21,6 @@ static_assert(sizeof(QuadVertex) == 52, "the quad layout below assumes packed fl
 constexpr GLsizei kInstanceStride = sizeof(engine::PacketInstance);
 
 const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
-
-engine::ParticleBody ToBody(const engine::PacketParticleBody& p) {
-    engine::ParticleBody body;
-    body.localToWorld = p.localToWorld;
-    body.seed = p.seed;
-    body.age = p.age;
-    body.emissionEnd = p.emissionEnd;
-    body.settings = {p.looping, p.duration, p.emissionRate, p.burst, p.maxParticles, p.lifetime,
-                     p.radius,  p.speed,    p.jitter,       p.size,  p.color,      p.shape};
-    return body;
-}
 
 GLuint MakeFontTexture(const FontAtlas& font) {
     GLuint texture = 0;
@@ -192,7 +180,7 @@ void Gles3RenderDevice::Prepare(const engine::FramePacket& packet) {
     UploadInstances(packet);
 
     _particlePoints.clear();
-    for (const engine::PacketParticleBody& body : packet.particles) engine::SampleParticles(ToBody(body), _particlePoints);
+    for (const engine::ParticleBody& body : packet.particles) engine::SampleParticles(body, _particlePoints);
     _points.Upload(_particlePoints.data(), _particlePoints.size() * sizeof(engine::ParticlePoint));
     _stats.particles = static_cast<int>(_particlePoints.size());
 

@@ -2,8 +2,9 @@
 // The render device on OpenGL ES 3.0 (and so WebGL 2): draws a frame packet into the current
 // context's default framebuffer. Each camera clears its viewport (and paints its sky, if it has
 // one) and draws opaque batches, the particles, transparent batches and the 3D labels, lit by
-// the packet's first directional light and its ambient and hazed into the sky's horizon; the
-// canvases follow over every camera. Each instance batch is one instanced draw call however
+// the packet's first directional light, its first four point lights (each fading to nothing at
+// its range) and its ambient, and hazed into the sky's horizon; the canvases follow over every
+// camera. Each instance batch is one instanced draw call however
 // many instances it holds. The window that made the context presents the frame; ReadPixels
 // reads it before that.
 

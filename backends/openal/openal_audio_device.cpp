@@ -14,9 +14,8 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "engine/platform/headless/silent_audio_device.h"
 
-namespace engine {
+namespace backend {
 namespace {
 
 constexpr uint32_t kSlotBits = 8;
@@ -92,7 +91,7 @@ OpenAlAudioDevice::~OpenAlAudioDevice() {
     alcCloseDevice(_device);
 }
 
-ClipId OpenAlAudioDevice::CreateClip(const AudioClipData& clip) {
+engine::ClipId OpenAlAudioDevice::CreateClip(const engine::AudioClipData& clip) {
     unsigned buffer = 0;
     if (!clip.samples.empty()) {
         std::vector<int16_t> pcm(clip.samples.size());
@@ -101,13 +100,13 @@ ClipId OpenAlAudioDevice::CreateClip(const AudioClipData& clip) {
         alBufferData(buffer, clip.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
                      static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), clip.sampleRate);
         if (alGetError() != AL_NO_ERROR) {
-            Log::Error("Audio: OpenAL refused the samples of the clip '{}'; it plays silently", clip.name);
+            engine::Log::Error("Audio: OpenAL refused the samples of the clip '{}'; it plays silently", clip.name);
             alDeleteBuffers(1, &buffer);
             buffer = 0;
         }
     }
     _buffers.push_back(buffer);
-    return static_cast<ClipId>(_buffers.size());
+    return static_cast<engine::ClipId>(_buffers.size());
 }
 
 OpenAlAudioDevice::Voice* OpenAlAudioDevice::FreeVoice() {
@@ -127,10 +126,10 @@ OpenAlAudioDevice::Voice* OpenAlAudioDevice::FreeVoice() {
     return &_voices.back();
 }
 
-VoiceId OpenAlAudioDevice::Play(ClipId clip, float volume, bool loop) {
-    if (clip == 0 || clip > _buffers.size() || _buffers[clip - 1] == 0) return NoVoice;
+engine::VoiceId OpenAlAudioDevice::Play(engine::ClipId clip, float volume, bool loop) {
+    if (clip == 0 || clip > _buffers.size() || _buffers[clip - 1] == 0) return engine::NoVoice;
     Voice* voice = FreeVoice();
-    if (voice == nullptr) return NoVoice;
+    if (voice == nullptr) return engine::NoVoice;
     voice->generation = (voice->generation + 1) & ((1u << (32 - kSlotBits)) - 1);
     alSourceStop(voice->source);
     alSourcei(voice->source, AL_BUFFER, static_cast<ALint>(_buffers[clip - 1]));
@@ -141,17 +140,17 @@ VoiceId OpenAlAudioDevice::Play(ClipId clip, float volume, bool loop) {
     return (voice->generation << kSlotBits) | (slot + 1);
 }
 
-unsigned OpenAlAudioDevice::SourceOf(VoiceId voice) const {
+unsigned OpenAlAudioDevice::SourceOf(engine::VoiceId voice) const {
     const uint32_t slot = (voice & kSlotMask) - 1;
     if (slot >= _voices.size() || _voices[slot].generation != (voice >> kSlotBits)) return 0;
     return _voices[slot].source;
 }
 
-void OpenAlAudioDevice::SetVolume(VoiceId voice, float volume) {
+void OpenAlAudioDevice::SetVolume(engine::VoiceId voice, float volume) {
     if (const unsigned source = SourceOf(voice)) alSourcef(source, AL_GAIN, volume);
 }
 
-void OpenAlAudioDevice::SetPaused(VoiceId voice, bool paused) {
+void OpenAlAudioDevice::SetPaused(engine::VoiceId voice, bool paused) {
     const unsigned source = SourceOf(voice);
     if (source == 0) return;
     ALint state = AL_STOPPED;
@@ -160,11 +159,11 @@ void OpenAlAudioDevice::SetPaused(VoiceId voice, bool paused) {
     if (!paused && state == AL_PAUSED) alSourcePlay(source);
 }
 
-void OpenAlAudioDevice::Stop(VoiceId voice) {
+void OpenAlAudioDevice::Stop(engine::VoiceId voice) {
     if (const unsigned source = SourceOf(voice)) alSourceStop(source);
 }
 
-bool OpenAlAudioDevice::IsPlaying(VoiceId voice) const {
+bool OpenAlAudioDevice::IsPlaying(engine::VoiceId voice) const {
     const unsigned source = SourceOf(voice);
     if (source == 0) return false;
     ALint state = AL_STOPPED;
@@ -181,11 +180,4 @@ void OpenAlAudioDevice::Render([[maybe_unused]] std::span<float> stereo) {
 #endif
 }
 
-std::unique_ptr<AudioDevice> OpenAudioOutput() {
-    std::string why;
-    if (std::unique_ptr<OpenAlAudioDevice> device = OpenAlAudioDevice::OpenDefault(why)) return device;
-    Log::Warning("Audio: {}; sounds play silently", why);
-    return std::make_unique<SilentAudioDevice>();
-}
-
-}  // namespace engine
+}  // namespace backend

@@ -15,9 +15,9 @@
 struct ALCdevice_struct;
 struct ALCcontext_struct;
 
-namespace engine {
+namespace backend {
 
-class OpenAlAudioDevice final : public AudioDevice {
+class OpenAlAudioDevice final : public engine::AudioDevice {
 public:
     static constexpr int kMaxVoices = 32;
     static constexpr int kLoopbackRate = 44100;
@@ -29,12 +29,12 @@ public:
     ~OpenAlAudioDevice() override;
 
     bool HasOutput() const override { return true; }
-    ClipId CreateClip(const AudioClipData& clip) override;
-    VoiceId Play(ClipId clip, float volume, bool loop) override;
-    void SetVolume(VoiceId voice, float volume) override;
-    void SetPaused(VoiceId voice, bool paused) override;
-    void Stop(VoiceId voice) override;
-    bool IsPlaying(VoiceId voice) const override;
+    engine::ClipId CreateClip(const engine::AudioClipData& clip) override;
+    engine::VoiceId Play(engine::ClipId clip, float volume, bool loop) override;
+    void SetVolume(engine::VoiceId voice, float volume) override;
+    void SetPaused(engine::VoiceId voice, bool paused) override;
+    void Stop(engine::VoiceId voice) override;
+    bool IsPlaying(engine::VoiceId voice) const override;
     // OpenAL mixes on its own clock.
     void Advance(float) override {}
 
@@ -51,7 +51,7 @@ private:
     static std::unique_ptr<OpenAlAudioDevice> WithContext(ALCdevice_struct* device, const int* attributes,
                                                           bool loopback, std::string& why);
     // The voice's source while the id is current, else 0.
-    unsigned SourceOf(VoiceId voice) const;
+    unsigned SourceOf(engine::VoiceId voice) const;
     Voice* FreeVoice();
 
     ALCdevice_struct* _device;
@@ -61,7 +61,4 @@ private:
     std::vector<Voice> _voices;
 };
 
-// The default output, or the silent device (logged once) when no output opens.
-std::unique_ptr<AudioDevice> OpenAudioOutput();
-
-}  // namespace engine
+}  // namespace backend

@@ -9,7 +9,9 @@
 #include <chrono>
 #include <memory>
 
+#include "engine/audio/audio_system.h"
 #include "engine/runtime/runtime.h"
+#include "engine/scene/world.h"
 #include "framework/audio/audio_group_manager.h"
 #include "framework/audio/audio_settings_manager.h"
 #include "framework/audio/audio_stream.h"

@@ -10,7 +10,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/platform/disk_data_store.h"
+#include "backends/disk/disk_data_store.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/runtime/runtime.h"
 #include "framework/data/default_prefs_manager.h"
 #include "support/bench_directory.h"
@@ -28,9 +29,8 @@ void BM_DefaultPrefsManagerSetFloatVersusMapInsert(benchmark::State& state) {
     constexpr std::array Keys{tarnel::PrefsKey::MasterVolume, tarnel::PrefsKey::MusicVolume,
                               tarnel::PrefsKey::LevelIndex, tarnel::PrefsKey::LevelCounter};
     const bench_support::BenchDirectory dir("data");
-    engine::DiskDataStore data(dir.Path() / "data");
+    backend::DiskDataStore data(dir.Path() / "data");
     engine::RuntimeOptions options;
-    options.assetDirectory = dir.Path() / "assets";
     options.dataStore = &data;
     options.consoleLog = false;
     engine::Runtime runtime(options);

@@ -8,10 +8,12 @@
 #include <string>
 #include <unistd.h>
 
-#include "support/allocations/counting_allocator.h"
-#include "ratio_timer.h"
+#include "backends/disk/disk_file_source.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_system.h"
 #include "engine/scene/world.h"
+#include "ratio_timer.h"
+#include "support/allocations/counting_allocator.h"
 
 namespace {
 
@@ -41,10 +43,10 @@ std::filesystem::path WriteSceneAssets() {
     return root;
 }
 
-engine::RuntimeOptions Options(const std::filesystem::path& assets) {
+engine::RuntimeOptions Options(backend::DiskFileSource& files) {
     engine::RuntimeOptions options;
     options.consoleLog = false;
-    options.assetDirectory = assets;
+    options.platform.files = &files;
     return options;
 }
 
@@ -52,9 +54,10 @@ engine::RuntimeOptions Options(const std::filesystem::path& assets) {
 void BM_SceneReloadVersusFirstLoad(benchmark::State& state) {
     engine::ComponentTypes::Of<Marker>();
     const auto assets = WriteSceneAssets();
+    backend::DiskFileSource files(assets);
     bench_support::RatioTimer timer;
     for (auto _ : state) {
-        engine::Runtime runtime(Options(assets));
+        engine::Runtime runtime(Options(files));
         auto load = [&] {
             runtime.GetScenes().LoadNow("Big");
             runtime.Frame(1.0f / 60.0f);
@@ -69,7 +72,8 @@ void BM_SceneReloadVersusFirstLoad(benchmark::State& state) {
 void BM_SceneReload(benchmark::State& state) {
     engine::ComponentTypes::Of<Marker>();
     const auto assets = WriteSceneAssets();
-    engine::Runtime runtime(Options(assets));
+    backend::DiskFileSource files(assets);
+    engine::Runtime runtime(Options(files));
     auto reload = [&] {
         runtime.GetScenes().LoadNow("Big");
         runtime.Frame(1.0f / 60.0f);

@@ -11,11 +11,14 @@
 #include <string>
 
 #include "analytics/analytics_types.h"
-#include "engine/physics/physics_types.h"
+#include "backends/disk/disk_data_store.h"
+#include "backends/disk/disk_file_source.h"
+#include "engine/assets/assets.h"
 #include "engine/physics/colliders.h"
-#include "engine/platform/disk_data_store.h"
+#include "engine/physics/physics_types.h"
 #include "engine/render/render_types.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_system.h"
 #include "engine/scene/component_store.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui_types.h"
@@ -72,9 +75,10 @@ void BM_MultipleGateAgainstDirectInstantiate(benchmark::State& state) {
     engine::RegisterPhysicsTypes();
     engine::ComponentTypes::Of<tarnel::InputController>();
     const std::filesystem::path assets = WriteAssets();
-    engine::DiskDataStore data(assets / "data");
+    backend::DiskDataStore data(assets / "data");
+    backend::DiskFileSource files(assets);
     engine::RuntimeOptions options;
-    options.assetDirectory = assets;
+    options.platform.files = &files;
     options.dataStore = &data;
     options.consoleLog = false;
     engine::Runtime runtime(options);

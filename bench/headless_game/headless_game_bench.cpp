@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "engine/assets/assets.h"
 #include "engine/scene/world.h"
 #include "game/gates/multy.h"
 #include "game/swarm/midges.h"

@@ -17,10 +17,13 @@
 #include <thread>
 
 #include "analytics/analytics_types.h"
+#include "backends/disk/disk_file_source.h"
 #include "backends/posix/posix_network_probe.h"
 #include "engine/physics/physics_types.h"
 #include "engine/render/render_types.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_system.h"
+#include "engine/scene/world.h"
 #include "engine/ui/ui_types.h"
 #include "framework/boot/framework_types.h"
 #include "framework/boot/tarnel_settings.h"
@@ -95,6 +98,8 @@ void BM_FramesWithTheMonitorOnAndASlowResolver(benchmark::State& state) {
     engine::RuntimeOptions runtimeOptions;
     runtimeOptions.consoleLog = false;
     runtimeOptions.platform.network = &probe;
+    backend::DiskFileSource files(engine::DefaultAssetDirectory());
+    runtimeOptions.platform.files = &files;
     engine::Runtime runtime(runtimeOptions);
     runtime.GetScenes().LoadNow("InitScene");
     for (int i = 0; i < 600; ++i) runtime.Frame(kFrameTime);

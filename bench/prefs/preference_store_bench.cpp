@@ -20,7 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/platform/disk_data_store.h"
+#include "backends/disk/disk_data_store.h"
 #include "engine/prefs/preference_store.h"
 #include "support/bench_directory.h"
 
@@ -59,7 +59,7 @@ void FrameWrite(benchmark::State& state, Value (*valueOf)(int)) {
     constexpr int Block = 1024;
     constexpr int KeyMask = 63;
     const bench_support::BenchDirectory dir("prefs");
-    engine::DiskDataStore data(dir.Path());
+    backend::DiskDataStore data(dir.Path());
     engine::PreferenceStore store(data);
     std::unordered_map<std::string, Value> map;
     const std::vector<std::string> keys = Keys(KeyMask + 1);
@@ -139,7 +139,7 @@ private:
 void BM_CommittedBatchVersusSingleRowCommits(benchmark::State& state) {
     constexpr int Writes = 100;
     const bench_support::BenchDirectory dir("prefs");
-    engine::DiskDataStore data(dir.Path());
+    backend::DiskDataStore data(dir.Path());
     engine::PreferenceStore store(data);
     SingleRowCommits baseline(dir.Path() / "baseline.db");
     const std::vector<std::string> keys = Keys(Writes);
@@ -163,7 +163,7 @@ void BM_CommittedBatchVersusSingleRowCommits(benchmark::State& state) {
 
 void BM_DurableWinCommitVersusBatchedWrites(benchmark::State& state) {
     const bench_support::BenchDirectory dir("prefs");
-    engine::DiskDataStore data(dir.Path());
+    backend::DiskDataStore data(dir.Path());
     engine::PreferenceStore store(data);
     // Entries of a player who has played a while, so that the commit is not of an empty file.
     for (const std::string& key : Keys(40)) store.SetString(key, StringValue(1));
@@ -206,7 +206,7 @@ double CheckMicroseconds(const fs::path& file, const char* check) {
 
 void BM_IntegrityCheckVersusQuickCheck(benchmark::State& state) {
     const bench_support::BenchDirectory dir("prefs");
-    engine::DiskDataStore data(dir.Path());
+    backend::DiskDataStore data(dir.Path());
     {
         engine::PreferenceStore store(data);
         for (const std::string& key : Keys(static_cast<int>(state.range(0)))) {

@@ -7,11 +7,12 @@
 #include <memory>
 #include <string>
 
+#include "app/audio_output.h"
 #include "app/desktop/desktop_host.h"
 #include "app/registration.h"
-#include "backends/openal/openal_audio_device.h"
-#include "engine/platform/disk_data_store.h"
+#include "backends/disk/disk_data_store.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_system.h"
 #include "game/flow/game_controller.h"
 
 namespace bench_render {
@@ -46,12 +47,12 @@ int PresentStartScreen() {
     {
         midges_app::DesktopHost host({.assetDirectory = engine::DefaultAssetDirectory(), .offscreen = true});
         midges_app::RegisterAllTypes();
-        engine::DiskDataStore store(data);
+        backend::DiskDataStore store(data);
         engine::RuntimeOptions options;
         options.platform = host.MakePlatform();
         options.dataStore = &store;
         options.consoleLog = false;
-        const std::unique_ptr<engine::AudioDevice> output = engine::OpenAudioOutput();
+        const std::unique_ptr<engine::AudioDevice> output = midges_app::OpenAudioOutput();
         options.platform.audio = output.get();
         engine::Runtime runtime(options);
         runtime.GetScenes().LoadNow("InitScene");

@@ -6,10 +6,12 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/render/render_resources.h"
 #include "engine/render/render_types.h"
 #include "engine/render/renderers.h"
 #include "engine/render/scene_gather.h"
 #include "engine/runtime/runtime.h"
+#include "engine/scene/world.h"
 #include "offscreen_device.h"
 #include "ratio_timer.h"
 

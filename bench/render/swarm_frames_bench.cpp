@@ -18,8 +18,9 @@
 #include "app/attempts_run.h"
 #include "app/desktop/desktop_host.h"
 #include "app/registration.h"
-#include "engine/platform/disk_data_store.h"
+#include "backends/disk/disk_data_store.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_system.h"
 #include "game/flow/game_controller.h"
 #include "game/swarm/midges_controller.h"
 
@@ -98,10 +99,9 @@ void BM_FramesWithTheSwarmAt2000(benchmark::State& state) {
     for (auto _ : state) {
         const SwarmAssets files;
         midges_app::DesktopHost host({.assetDirectory = files.Assets(), .offscreen = true});
-        engine::DiskDataStore store(files.Data());
+        backend::DiskDataStore store(files.Data());
         engine::RuntimeOptions options;
         options.platform = host.MakePlatform();
-        options.assetDirectory = files.Assets();
         options.dataStore = &store;
         options.seed = kSeed;
         options.consoleLog = false;

@@ -17,8 +17,11 @@
 #include "analytics/sdk/analytics_sdk.h"
 #include "app/attempts_run.h"
 #include "app/registration.h"
-#include "engine/platform/disk_data_store.h"
+#include "backends/disk/disk_data_store.h"
+#include "backends/disk/disk_file_source.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_system.h"
+#include "engine/time/clock.h"
 
 namespace {
 
@@ -65,6 +68,7 @@ public:
         options.seed = 1;
         options.consoleLog = false;
         options.dataStore = &_store;
+        options.platform.files = &_files;
         _runtime.emplace(options);
         midges_app::AttemptsOptions attempts;
         attempts.attempts = kWarmUpAttempts + kMeasuredAttempts;
@@ -97,7 +101,8 @@ public:
 
 private:
     std::filesystem::path _data;
-    engine::DiskDataStore _store;
+    backend::DiskDataStore _store;
+    backend::DiskFileSource _files{engine::DefaultAssetDirectory()};
     LineCounter _lines;
     std::ostream _report{&_lines};
     std::optional<engine::Runtime> _runtime;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/registration.h"
+#include "engine/runtime/scene_system.h"
 #include "framework/boot/initializer.h"
 
 namespace bench_support {
@@ -23,6 +24,7 @@ BootedGame::BootedGame(std::string_view dataFolder, tarnel::SceneName scene)
     options.seed = 1;
     options.consoleLog = false;
     options.dataStore = &_dataStore;
+    options.platform.files = &_files;
     _runtime = std::make_unique<engine::Runtime>(options);
     tarnel::Initializer::SetFirstScene(scene);
     _runtime->GetScenes().LoadNow("InitScene");

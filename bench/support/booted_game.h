@@ -10,7 +10,8 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/platform/disk_data_store.h"
+#include "backends/disk/disk_data_store.h"
+#include "backends/disk/disk_file_source.h"
 #include "engine/runtime/runtime.h"
 #include "framework/scenes/scene_name.h"
 #include "game/flow/game_controller.h"
@@ -36,7 +37,8 @@ public:
 
 private:
     BenchDirectory _data;
-    engine::DiskDataStore _dataStore;
+    backend::DiskDataStore _dataStore;
+    backend::DiskFileSource _files{engine::DefaultAssetDirectory()};
     std::unique_ptr<engine::Runtime> _runtime;
 };
 

@@ -5,12 +5,12 @@
 // reuses the arrays' capacity: a steady scene allocates nothing per frame.
 
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/maths.h"
+#include "engine/platform/particle_body.h"
 
 namespace engine {
 
@@ -65,30 +65,6 @@ struct InstanceBatch {
     bool tintMask = false;  // the texture's alpha marks where the colour tints it; elsewhere its own
 };
 
-// What one particle looks like: a round speck, or a dark body between two beating wings.
-enum class ParticleShape { Dot, Midge };
-
-// A particle effect's state; the device samples its particles (engine/render's
-// SampleParticles gives the same points on the CPU).
-struct PacketParticleBody {
-    Matrix4 localToWorld{1.0f};
-    uint32_t seed = 0;
-    float age = 0.0f;
-    float emissionEnd = std::numeric_limits<float>::infinity();
-    bool looping = true;
-    float duration = 5.0f;
-    float emissionRate = 10.0f;
-    int32_t burst = 0;
-    int32_t maxParticles = 1000;
-    float lifetime = 1.0f;
-    float radius = 0.5f;
-    float speed = 0.0f;
-    float jitter = 0.0f;
-    float size = 0.1f;
-    Color color{1, 1, 1, 1};
-    ParticleShape shape = ParticleShape::Dot;
-};
-
 enum class TextAlign { Left, Center, Right };
 
 // Text is a run of FramePacket::text.
@@ -140,7 +116,7 @@ struct FramePacket {
     Color ambient{0.4f, 0.4f, 0.45f, 1.0f};
     std::vector<PacketInstance> instances;
     std::vector<InstanceBatch> batches;
-    std::vector<PacketParticleBody> particles;
+    std::vector<ParticleBody> particles;
     std::vector<PacketWorldText> worldTexts;
     std::vector<PacketCanvas> canvases;
     std::vector<PacketUiItem> ui;

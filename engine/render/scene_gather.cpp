@@ -42,13 +42,6 @@ PacketInstance ToInstance(const Renderer& renderer) {
     return {localToWorld, renderer.GetMaterial().GetColor()};
 }
 
-PacketParticleBody ToPacket(const ParticleBody& body) {
-    const ParticleSettings& s = body.settings;
-    return {body.localToWorld, body.seed, body.age,      body.emissionEnd, s.looping, s.duration,
-            s.emissionRate,    s.burst,   s.maxParticles, s.lifetime,      s.radius,  s.speed,
-            s.jitter,          s.size,    s.color,        s.shape};
-}
-
 }  // namespace
 
 void SceneGather::Gather(World& world, RenderResources& resources, FramePacket& packet) {
@@ -124,8 +117,8 @@ void SceneGather::GatherRenderers(World& world, RenderResources& resources, Fram
 
 void SceneGather::GatherParticles(World& world, FramePacket& packet) {
     for (const ParticleEffect* effect : ParticleEffect::AllEnabled(world)) {
-        const ParticleBody body = effect->Body();
-        if (AliveParticleCount(body) > 0) packet.particles.push_back(ToPacket(body));
+        ParticleBody body = effect->Body();
+        if (AliveParticleCount(body) > 0) packet.particles.push_back(std::move(body));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/runtime/preferences.h"
 
+#include "engine/prefs/preference_store.h"
 #include "engine/runtime/runtime.h"
 
 namespace engine {

@@ -2,9 +2,35 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
+#include "engine/assets/assets.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/trace_writer.h"
 #include "engine/debug/debug_draw.h"
+#include "engine/input/input.h"
+#include "engine/nav/nav_system.h"
+#include "engine/physics/physics_system.h"
+#include "engine/platform/headless/no_files.h"
+#include "engine/platform/headless/recording_haptics.h"
+#include "engine/platform/headless/scripted_probe.h"
+#include "engine/platform/headless/silent_audio_device.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/render/display.h"
+#include "engine/render/render_resources.h"
+#include "engine/render/scene_gather.h"
+#include "engine/routines/routines.h"
+#include "engine/runtime/scene_system.h"
+#include "engine/scene/world.h"
+#include "engine/time/clock.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/pointer_clicks.h"
+#include "engine/ui/ui_gather.h"
 
 namespace engine {
 namespace {
@@ -15,14 +41,39 @@ AudioDevice& AudioDeviceOf(const Platform& platform, std::unique_ptr<SilentAudio
     return *silent;
 }
 
-const FileSource& FilesOf(const Platform& platform, const std::unique_ptr<DiskFileSource>& disk) {
-    return platform.files != nullptr ? *platform.files : *disk;
+const FileSource& FilesOf(const Platform& platform, const NoFiles& none) {
+    if (platform.files != nullptr) return *platform.files;
+    return none;
 }
 
 std::vector<void (*)()>& TeardownList() {
     static std::vector<void (*)()> list;
     return list;
 }
+
+class TraceLogSink final : public LogSink {
+public:
+    explicit TraceLogSink(TraceWriter& trace) : _trace(trace) {}
+    void Write(LogLevel level, std::string_view text) override {
+        _trace.Emit("log", {{"level", ToString(level)}, {"text", text}});
+    }
+
+private:
+    TraceWriter& _trace;
+};
+
+// Routines of a component end when its object is deactivated or destroyed.
+class RoutineStopper final : public LifecycleObserver {
+public:
+    explicit RoutineStopper(Routines& routines) : _routines(routines) {}
+    void OnDeactivated(Component& component) override {
+        if (component.HasStartedRoutines()) _routines.StopAll(&component);
+    }
+    bool HearsOnlyRoutineOwners() const override { return true; }
+
+private:
+    Routines& _routines;
+};
 
 }  // namespace
 
@@ -31,158 +82,240 @@ std::filesystem::path DefaultAssetDirectory() {
     return MIDGES_DEFAULT_ASSET_DIR;
 }
 
-Runtime::Runtime(RuntimeOptions options)
-    : _platform(std::move(options.platform)),
-      _diskFiles(_platform.files == nullptr ? std::make_unique<DiskFileSource>(options.assetDirectory) : nullptr),
-      _random(options.seed),
-      _haptics(HapticsOf(_platform.haptics)),
-      _network(NetworkOf(_platform.network)),
-      _audio(AudioDeviceOf(_platform, _silentAudio), FilesOf(_platform, _diskFiles)),
-      _display(_world.GetServices().Local<Display>()),
-      _routineStopper(_routines),
-      _assets(_world, FilesOf(_platform, _diskFiles)),
-      _scenes(_world, _assets, _trace, [this] { SavePreferences(); }),
-      _dataStore(options.dataStore),
-      _dataDirectory(_dataStore != nullptr ? _dataStore->DataDirectory() : std::filesystem::path()),
-      _traceLog(_trace),
-      _consoleLog(options.consoleLog) {
+struct Runtime::Services {
+    explicit Services(RuntimeOptions& options);
+
+    void Provide();
+    void TakeEvents();
+    void Render();
+    void Frame(float unscaledDeltaTime);
+    HapticsDevice& HapticsOf(HapticsDevice* given);
+    NetworkProbe& NetworkOf(NetworkProbe* given);
+    PreferenceStore& Preferences();
+    bool SavePreferences() { return !preferences || preferences->Save(); }
+    void TraceFrame();
+    void TracePreferenceWrite(const PreferenceWrite& write);
+
+    Platform platform;
+    NoFiles noFiles;  // when the platform brings no file source
+    Clock clock;
+    InputState input;
+    std::vector<PlatformEvent> events;
+    std::vector<PlatformEvent> takenEvents;
+    RandomSource random;
+    TraceWriter trace;
+    // Before the routines, whose frames may hold the probe's lookups and pings.
+    std::unique_ptr<RecordingHaptics> recordingHaptics;
+    std::unique_ptr<ScriptedProbe> scriptedProbe;
+    HapticsDevice& haptics;
+    NetworkProbe& network;
+    Routines routines;
+    Tweens tweens;
+    PhysicsSystem physics;
+    NavSystem navigation;
+    // Before the world: its sources stop their voices as it goes.
+    std::unique_ptr<SilentAudioDevice> silentAudio;
+    AudioSystem audio;
+    World world;
+    Display& display;
+    RoutineStopper routineStopper;
+    Assets assets;
+    SceneSystem scenes;
+    DataStore* dataStore;
+    std::filesystem::path dataDirectory;
+    std::unique_ptr<PreferenceStore> preferences;
+    PointerClicks clicks;
+    std::optional<RenderResources> renderResources;
+    SceneGather sceneGather;
+    UiGather uiGather;
+    FramePacket packet;
+    ConsoleSink console;
+    TraceLogSink traceLog;
+    bool consoleLog;
+    bool quitRequested = false;
+};
+
+Runtime::Services::Services(RuntimeOptions& options)
+    : platform(std::move(options.platform)),
+      random(options.seed),
+      haptics(HapticsOf(platform.haptics)),
+      network(NetworkOf(platform.network)),
+      audio(AudioDeviceOf(platform, silentAudio), FilesOf(platform, noFiles)),
+      display(world.GetServices().Local<Display>()),
+      routineStopper(routines),
+      assets(world, FilesOf(platform, noFiles)),
+      scenes(world, assets, trace, [this] { SavePreferences(); }),
+      dataStore(options.dataStore),
+      dataDirectory(dataStore != nullptr ? dataStore->DataDirectory() : std::filesystem::path()),
+      traceLog(trace),
+      consoleLog(options.consoleLog) {
+    trace.Open(options.trace);
+    events.reserve(64);
+    takenEvents.reserve(64);
+    if (platform.window != nullptr) display = {platform.window->Width(), platform.window->Height()};
+    if (platform.render != nullptr) renderResources.emplace(*platform.render);
+    Provide();
+    world.AddObserver(routineStopper);
+}
+
+Runtime::Runtime(RuntimeOptions options) {
     if (s_current != nullptr) throw std::logic_error("Runtime: only one runtime may exist at a time");
+    _services = std::make_unique<Services>(options);
     s_current = this;
-    _trace.Open(options.trace);
-    _events.reserve(64);
-    _takenEvents.reserve(64);
-    if (_platform.window != nullptr) _display = {_platform.window->Width(), _platform.window->Height()};
-    if (_platform.render != nullptr) _renderResources.emplace(*_platform.render);
-    ProvideServices();
-    _world.AddObserver(_routineStopper);
-    if (_consoleLog) Log::AddSink(&_console);
-    if (_trace.Enabled()) Log::AddSink(&_traceLog);
+    if (_services->consoleLog) Log::AddSink(&_services->console);
+    if (_services->trace.Enabled()) Log::AddSink(&_services->traceLog);
 }
 
 Runtime::~Runtime() {
-    _preferences.reset();
+    _services->preferences.reset();
     Log::WriteQueued();
     for (void (*reset)() : TeardownList()) reset();
     DebugDraw::Reset();
-    Log::RemoveSink(&_console);
-    Log::RemoveSink(&_traceLog);
+    Log::RemoveSink(&_services->console);
+    Log::RemoveSink(&_services->traceLog);
     s_current = nullptr;
 }
 
-HapticsDevice& Runtime::HapticsOf(HapticsDevice* given) {
+HapticsDevice& Runtime::Services::HapticsOf(HapticsDevice* given) {
     if (given != nullptr) return *given;
-    _recordingHaptics = std::make_unique<RecordingHaptics>([this](const HapticPlay& play) {
-        _trace.Emit("haptic", {{"pattern", ToString(play.pattern)}});
+    recordingHaptics = std::make_unique<RecordingHaptics>([this](const HapticPlay& play) {
+        trace.Emit("haptic", {{"pattern", ToString(play.pattern)}});
     });
-    return *_recordingHaptics;
+    return *recordingHaptics;
 }
 
-NetworkProbe& Runtime::NetworkOf(NetworkProbe* given) {
+NetworkProbe& Runtime::Services::NetworkOf(NetworkProbe* given) {
     if (given != nullptr) return *given;
-    _scriptedProbe = std::make_unique<ScriptedProbe>([this] { return static_cast<double>(_clock.UnscaledTime()); });
-    return *_scriptedProbe;
+    scriptedProbe = std::make_unique<ScriptedProbe>([this] { return static_cast<double>(clock.UnscaledTime()); });
+    return *scriptedProbe;
 }
 
 void Runtime::NoRuntime() { throw std::logic_error("no engine runtime exists"); }
-
-bool Runtime::Exists() { return s_current != nullptr; }
 
 void Runtime::AtTeardown(void (*reset)()) {
     auto& list = TeardownList();
     if (std::find(list.begin(), list.end(), reset) == list.end()) list.push_back(reset);
 }
 
-void Runtime::ProvideServices() {
-    Services& services = _world.GetServices();
-    services.Provide(_clock);
-    services.Provide(_input);
-    services.Provide(_random);
-    services.Provide(_trace);
-    services.Provide(_routines);
-    services.Provide(_tweens);
-    services.Provide(_physics);
-    services.Provide(_audio);
-    services.Provide(_navigation);
+World& Runtime::GetWorld() { return _services->world; }
+Clock& Runtime::GetClock() { return _services->clock; }
+InputState& Runtime::GetInput() { return _services->input; }
+SceneSystem& Runtime::GetScenes() { return _services->scenes; }
+Assets& Runtime::GetAssets() { return _services->assets; }
+RandomSource& Runtime::GetRandom() { return _services->random; }
+TraceWriter& Runtime::GetTrace() { return _services->trace; }
+Routines& Runtime::GetRoutines() { return _services->routines; }
+Tweens& Runtime::GetTweens() { return _services->tweens; }
+PhysicsSystem& Runtime::GetPhysics() { return _services->physics; }
+NavSystem& Runtime::GetNavigation() { return _services->navigation; }
+AudioSystem& Runtime::GetAudio() { return _services->audio; }
+const Platform& Runtime::GetPlatform() const { return _services->platform; }
+const Display& Runtime::GetDisplay() const { return _services->display; }
+RenderResources* Runtime::GetRenderResources() {
+    return _services->renderResources ? &*_services->renderResources : nullptr;
+}
+const FramePacket& Runtime::LastPacket() const { return _services->packet; }
+HapticsDevice& Runtime::GetHaptics() { return _services->haptics; }
+NetworkProbe& Runtime::GetNetwork() { return _services->network; }
+PreferenceStore& Runtime::GetPreferences() { return _services->Preferences(); }
+const std::filesystem::path& Runtime::DataDirectory() const { return _services->dataDirectory; }
+bool Runtime::SavePreferences() { return _services->SavePreferences(); }
+void Runtime::PushEvent(const PlatformEvent& event) { _services->events.push_back(event); }
+void Runtime::Frame(float unscaledDeltaTime) { _services->Frame(unscaledDeltaTime); }
+void Runtime::Quit() { _services->quitRequested = true; }
+bool Runtime::QuitRequested() const { return _services->quitRequested; }
+
+void Runtime::RunFrames(int count, float frameTime) {
+    for (int i = 0; i < count && !_services->quitRequested; ++i) Frame(frameTime);
 }
 
-void Runtime::TakeEvents() {
-    _input.BeginFrame();
-    if (_platform.window != nullptr) _platform.window->PollEvents(_events);
+void Runtime::Services::Provide() {
+    engine::Services& services = world.GetServices();
+    services.Provide(clock);
+    services.Provide(input);
+    services.Provide(random);
+    services.Provide(trace);
+    services.Provide(routines);
+    services.Provide(tweens);
+    services.Provide(physics);
+    services.Provide(audio);
+    services.Provide(navigation);
+}
+
+void Runtime::Services::TakeEvents() {
+    input.BeginFrame();
+    if (platform.window != nullptr) platform.window->PollEvents(events);
     // An event's handling may queue more: those wait for the next frame.
-    std::swap(_events, _takenEvents);
-    for (const PlatformEvent& event : _takenEvents) {
+    std::swap(events, takenEvents);
+    for (const PlatformEvent& event : takenEvents) {
         switch (event.kind) {
             case PlatformEvent::Kind::Resize:
-                _display = {event.width, event.height};
-                if (_platform.render != nullptr) _platform.render->Resize(event.width, event.height);
+                display = {event.width, event.height};
+                if (platform.render != nullptr) platform.render->Resize(event.width, event.height);
                 break;
             case PlatformEvent::Kind::Quit:
-                _quitRequested = true;
+                quitRequested = true;
                 break;
             default:
-                _input.Apply(event);
+                input.Apply(event);
                 break;
         }
     }
-    _takenEvents.clear();
+    takenEvents.clear();
 }
 
-void Runtime::Render() {
+void Runtime::Services::Render() {
     DebugDraw::RunPass();
-    if (_platform.render == nullptr) return;
-    _packet.Clear();
-    _sceneGather.Gather(_world, *_renderResources, _packet);
-    _uiGather.Gather(_world, *_renderResources, _packet);
-    _platform.render->Submit(_packet);
-    if (_platform.window != nullptr) _platform.window->Present();
+    if (platform.render == nullptr) return;
+    packet.Clear();
+    sceneGather.Gather(world, *renderResources, packet);
+    uiGather.Gather(world, *renderResources, packet);
+    platform.render->Submit(packet);
+    if (platform.window != nullptr) platform.window->Present();
 }
 
-void Runtime::Frame(float unscaledDeltaTime) {
-    _clock.BeginFrame(unscaledDeltaTime);
+void Runtime::Services::Frame(float unscaledDeltaTime) {
+    clock.BeginFrame(unscaledDeltaTime);
     Log::WriteQueued();
-    _trace.SetFrame(_clock.FrameCount());
-    _world.SetTime(_clock.Time());
-    _routines.BeginFrame(_clock.Time(), _clock.UnscaledTime());
-    _audio.Advance(unscaledDeltaTime);
+    trace.SetFrame(clock.FrameCount());
+    world.SetTime(clock.Time());
+    routines.BeginFrame(clock.Time(), clock.UnscaledTime());
+    audio.Advance(unscaledDeltaTime);
     TakeEvents();
-    _clicks.Step(_world, _input);
-    _world.RunStarts();
-    while (_clock.TakeFixedStep()) {
-        _world.RunFixedUpdates();
-        _navigation.Step(Clock::kFixedDeltaTime);
-        _physics.Step();
+    clicks.Step(world, input);
+    world.RunStarts();
+    while (clock.TakeFixedStep()) {
+        world.RunFixedUpdates();
+        navigation.Step(Clock::kFixedDeltaTime);
+        physics.Step();
     }
-    _clock.EndFixedSteps();
-    _world.RunUpdates();
-    _routines.ResumeFramePhase();
-    _tweens.Update(_clock.DeltaTime(), _clock.UnscaledDeltaTime());
-    _world.RunLateUpdates();
+    clock.EndFixedSteps();
+    world.RunUpdates();
+    routines.ResumeFramePhase();
+    tweens.Update(clock.DeltaTime(), clock.UnscaledDeltaTime());
+    world.RunLateUpdates();
     Render();
-    _routines.ResumeEndOfFramePhase();
-    _world.FlushDestroyed();
-    _scenes.EndOfFrame();
-    if (_preferences) _preferences->CommitAtEndOfFrame();
+    routines.ResumeEndOfFramePhase();
+    world.FlushDestroyed();
+    scenes.EndOfFrame();
+    if (preferences) preferences->CommitAtEndOfFrame();
     TraceFrame();
 }
 
-PreferenceStore& Runtime::GetPreferences() {
-    if (!_preferences) {
-        _preferences = _dataStore != nullptr ? std::make_unique<PreferenceStore>(*_dataStore)
-                                             : std::make_unique<PreferenceStore>();
+PreferenceStore& Runtime::Services::Preferences() {
+    if (!preferences) {
+        preferences = dataStore != nullptr ? std::make_unique<PreferenceStore>(*dataStore)
+                                           : std::make_unique<PreferenceStore>();
         // Formatting every write for a trace nobody reads would cost more than the write itself.
-        if (_trace.Enabled()) {
-            _preferences->SetWriteListener([this](const PreferenceWrite& write) { TracePreferenceWrite(write); });
+        if (trace.Enabled()) {
+            preferences->SetWriteListener([this](const PreferenceWrite& write) { TracePreferenceWrite(write); });
         }
     }
-    return *_preferences;
+    return *preferences;
 }
 
-bool Runtime::SavePreferences() {
-    return !_preferences || _preferences->Save();
-}
-
-void Runtime::TracePreferenceWrite(const PreferenceWrite& write) {
-    if (!_trace.Enabled()) return;
+void Runtime::Services::TracePreferenceWrite(const PreferenceWrite& write) {
+    if (!trace.Enabled()) return;
     static constexpr const char* kKinds[] = {"set", "delete", "delete_all"};
     static constexpr const char* kTypes[] = {"int", "float", "string"};
     nlohmann::json fields = {{"kind", kKinds[static_cast<int>(write.kind)]}, {"key", write.key}};
@@ -190,24 +323,18 @@ void Runtime::TracePreferenceWrite(const PreferenceWrite& write) {
         fields["type"] = kTypes[static_cast<int>(*write.type)];
         fields["value"] = write.value;
     }
-    _trace.Emit("pref_write", fields);
+    trace.Emit("pref_write", fields);
 }
 
-void Runtime::RunFrames(int count, float frameTime) {
-    for (int i = 0; i < count && !_quitRequested; ++i) Frame(frameTime);
-}
-
-void Runtime::TraceFrame() {
-    const WorldCounters counters = _world.TakeCounters();
-    if (_trace.Enabled() && (counters.created != 0 || counters.destroyed != 0)) {
-        _trace.Emit("objects", {{"created", counters.created}, {"destroyed", counters.destroyed},
-                                                      {"alive", _world.ObjectCount()}});
+void Runtime::Services::TraceFrame() {
+    const WorldCounters counters = world.TakeCounters();
+    if (trace.Enabled() && (counters.created != 0 || counters.destroyed != 0)) {
+        trace.Emit("objects", {{"created", counters.created}, {"destroyed", counters.destroyed},
+                               {"alive", world.ObjectCount()}});
     }
 }
 
-void Runtime::TraceLogSink::Write(LogLevel level, std::string_view text) {
-    _trace.Emit("log", {{"level", ToString(level)}, {"text", text}});
-}
+bool Application::IsEditor() { return Runtime::Current().GetPlatform().info.isEditor; }
 
 std::string_view Application::Platform() { return Runtime::Current().GetPlatform().info.name; }
 

@@ -5,18 +5,18 @@
 #include <string>
 #include <string_view>
 
-#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_system.h"
 
 namespace engine {
 
+class SceneObject;
+
 class Scenes {
 public:
-    static void LoadScene(std::string_view name) { Runtime::Current().GetScenes().Load(name); }
-    static std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name) {
-        return Runtime::Current().GetScenes().LoadAsync(name);
-    }
-    static const std::string& ActiveSceneName() { return Runtime::Current().GetScenes().ActiveSceneName(); }
-    static void DontDestroyOnLoad(SceneObject& object) { Runtime::Current().GetWorld().DontDestroyOnLoad(object); }
+    static void LoadScene(std::string_view name);
+    static std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name);
+    static const std::string& ActiveSceneName();
+    static void DontDestroyOnLoad(SceneObject& object);
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/runtime/trace.h"
 
+#include "engine/core/trace_writer.h"
 #include "engine/runtime/runtime.h"
 
 namespace engine {

@@ -4,19 +4,22 @@
 
 #include <utility>
 
-#include "engine/runtime/runtime.h"
+#include "engine/tween/tweens.h"
 
 namespace engine {
+
+// The running runtime's tween service.
+Tweens& RunningTweens();
 
 // A float from `from` to `to`.
 template <class OnValue>
 Tween TweenFloat(float from, float to, float duration, OnValue&& onUpdate) {
-    return Runtime::Current().GetTweens().Float(from, to, duration, std::forward<OnValue>(onUpdate));
+    return RunningTweens().Float(from, to, duration, std::forward<OnValue>(onUpdate));
 }
 
 // A callback after `seconds` of scaled time.
 inline Tween DelayedCall(float seconds, TweenCallback callback) {
-    return Runtime::Current().GetTweens().DelayedCall(seconds, std::move(callback));
+    return RunningTweens().DelayedCall(seconds, std::move(callback));
 }
 
 }  // namespace engine

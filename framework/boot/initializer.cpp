@@ -9,6 +9,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/time.h"
 #include "engine/runtime/trace.h"
+#include "engine/scene/world.h"
 #include "framework/audio/audio_group_manager.h"
 #include "framework/audio/audio_settings_manager.h"
 #include "framework/audio/audio_stream_manager.h"

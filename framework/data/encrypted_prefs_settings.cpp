@@ -4,6 +4,7 @@
 #include <cctype>
 #include <set>
 
+#include "engine/assets/assets.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/data_error.h"
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/runtime/runtime.h"
+#include "engine/scene/world.h"
 #include "framework/pools/poolable_element.h"
 
 namespace tarnel {

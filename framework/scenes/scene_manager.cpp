@@ -7,7 +7,9 @@
 #include "engine/core/log.h"
 #include "engine/routines/waits.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_system.h"
 #include "engine/runtime/trace.h"
+#include "engine/scene/world.h"
 
 namespace tarnel {
 

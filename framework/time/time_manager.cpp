@@ -2,6 +2,7 @@
 
 #include "engine/runtime/time.h"
 #include "engine/runtime/trace.h"
+#include "engine/scene/world.h"
 
 namespace tarnel {
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/assets/assets.h"
 #include "engine/core/type_name.h"
 #include "engine/runtime/runtime.h"
 

@@ -10,27 +10,15 @@
 #include <string>
 #include <string_view>
 
+#include "backends/disk/disk_data_store.h"
+#include "backends/disk/disk_file_source.h"
 #include "engine/core/log.h"
-#include "engine/platform/disk_data_store.h"
 #include "engine/platform/headless/recording_render_device.h"
 #include "engine/runtime/runtime.h"
+#include "engine/scene/world.h"
+#include "support/temp_dir.h"
 
 namespace testing_support {
-
-// A temporary folder that is removed with the object.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return _path; }
-    // Writes a file below the folder, creating its parent folders.
-    void Write(std::string_view relative, std::string_view text) const;
-
-private:
-    std::filesystem::path _path;
-};
 
 class RuntimeTest : public ::testing::Test {
 protected:
@@ -59,7 +47,8 @@ protected:
 private:
     TempDir _assets;
     TempDir _data;
-    engine::DiskDataStore _dataStore{_data.Path()};
+    backend::DiskFileSource _files{_assets.Path()};
+    backend::DiskDataStore _dataStore{_data.Path()};
     std::ostringstream _trace;
     engine::RecordingRenderDevice _renderDevice;
     bool _attachRenderDevice = false;

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/disk_data_store.h"
+#include "backends/disk/disk_data_store.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/runtime/runtime.h"
 #include "support/runtime_fixture.h"
@@ -278,7 +278,7 @@ TEST(Cli, AGameKilledRightAfterItAnnouncedAWinHasStoredIt) {
         ASSERT_NE(wonLevel, 0) << "no attempt was won";
         ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended before it was killed";
 
-        engine::DiskDataStore disk(data.Path());
+        backend::DiskDataStore disk(data.Path());
         const engine::PreferenceStore store(disk);
         EXPECT_GE(store.GetInt("LevelCounter"), wonLevel) << "the announced win of level " << wonLevel << " was lost";
     }

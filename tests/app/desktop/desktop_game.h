@@ -13,6 +13,8 @@
 #include "app/desktop/desktop_host.h"
 #include "app/registration.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_system.h"
+#include "engine/scene/world.h"
 #include "game/flow/game_controller.h"
 #include "support/runtime_fixture.h"
 

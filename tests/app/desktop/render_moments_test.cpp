@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "app/attempts_run.h"
-#include "engine/render/renderers.h"
 #include "engine/render/camera.h"
+#include "engine/render/renderers.h"
+#include "engine/scene/world.h"
+#include "engine/time/clock.h"
 #include "engine/ui/rect_transform.h"
 #include "tests/app/desktop/desktop_game.h"
 

@@ -1,6 +1,9 @@
 // A person at the window: SDL's finger and mouse events steer the swarm (SDL's made-up copies
 // do not), leaving pauses the game and saves at once, Escape pauses play and quits the start.
 
+#include "engine/prefs/preference_store.h"
+#include "engine/runtime/scene_system.h"
+#include "engine/time/clock.h"
 #include "framework/time/time_manager.h"
 #include "tests/app/desktop/desktop_game.h"
 

@@ -5,8 +5,10 @@
 #include <algorithm>
 
 #include "app/registration.h"
-#include "engine/platform/disk_data_store.h"
+#include "backends/disk/disk_data_store.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_system.h"
+#include "engine/time/clock.h"
 #include "support/runtime_fixture.h"
 
 namespace app_tests {
@@ -26,7 +28,7 @@ protected:
     }
 
     testing_support::TempDir data;
-    engine::DiskDataStore store{data.Path()};
+    backend::DiskDataStore store{data.Path()};
     midges_app::HeadlessHost host;
     std::optional<engine::Runtime> runtime;
 };

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/disk_data_store.h"
+#include "backends/disk/disk_data_store.h"
 #include "engine/prefs/preference_store.h"
 #include "support/ordinary_user.h"
 #include "support/runtime_fixture.h"
@@ -51,7 +51,7 @@ protected:
     }
 
     testing_support::TempDir folder;
-    engine::DiskDataStore data{folder.Path()};
+    backend::DiskDataStore data{folder.Path()};
 
 private:
     Outcome Run(int (*command)(engine::DataStore&, std::ostream&, std::ostream&)) {
@@ -113,7 +113,7 @@ TEST_F(ProgressCommandsTest, ResetRemovesOnlyTheProgressAndSaysWhat) {
 TEST_F(ProgressCommandsTest, WhereNoStoreIsTheCommandsMakeNone) {
     folder.Write("blocker", "a file where the data directory should be");
     for (const fs::path& where : {folder.Path() / "share" / "midges", folder.Path() / "blocker" / "midges"}) {
-        engine::DiskDataStore nowhere(where);
+        backend::DiskDataStore nowhere(where);
         std::ostringstream out;
         std::ostringstream err;
         EXPECT_EQ(midges_app::PrintProgress(nowhere, out, err), 0);

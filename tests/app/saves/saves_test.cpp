@@ -13,7 +13,7 @@
 #include <string>
 
 #include "app/support/headless.h"
-#include "engine/platform/disk_data_store.h"
+#include "backends/disk/disk_data_store.h"
 #include "engine/prefs/preference_store.h"
 
 namespace {
@@ -79,7 +79,7 @@ private:
 };
 
 int32_t StoredCounter(const fs::path& dataDirectory) {
-    engine::DiskDataStore data(dataDirectory);
+    backend::DiskDataStore data(dataDirectory);
     return engine::PreferenceStore(data).GetInt("LevelCounter", -1);
 }
 

@@ -95,16 +95,16 @@ TEST_F(RenderTest, OneDrawCallPerBatchHoweverManyInstances) {
 }
 
 TEST_F(RenderTest, ParticleBodiesDrawTheirSampledPoints) {
-    engine::PacketParticleBody body;
+    engine::ParticleBody body;
     body.localToWorld = Place({0, 0, 0});
-    body.looping = false;
-    body.burst = 200;
-    body.emissionRate = 0;
-    body.radius = 0.3f;
-    body.size = 0.15f;
-    body.lifetime = 10;
+    body.settings.looping = false;
+    body.settings.burst = 200;
+    body.settings.emissionRate = 0;
+    body.settings.radius = 0.3f;
+    body.settings.size = 0.15f;
+    body.settings.lifetime = 10;
     body.age = 0.1f;
-    body.color = {0.1f, 0.1f, 0.1f, 1};
+    body.settings.color = {0.1f, 0.1f, 0.1f, 1};
     packet.particles.push_back(body);
     Draw();
     EXPECT_GT(device.Stats().particles, 150);
@@ -117,14 +117,14 @@ TEST_F(RenderTest, ParticleBodiesDrawTheirSampledPoints) {
 
 TEST_F(RenderTest, MidgesShowADarkBodyBetweenPaleWingsThatBeat) {
     packet.cameras[0].background = {0, 0, 0, 1};
-    engine::PacketParticleBody body;
-    body.burst = 1;
-    body.emissionRate = 0;
-    body.radius = 0;
-    body.size = 2;  // about 330 pixels across
-    body.lifetime = 100;
-    body.color = {1, 0, 0, 1};
-    body.shape = engine::ParticleShape::Midge;
+    engine::ParticleBody body;
+    body.settings.burst = 1;
+    body.settings.emissionRate = 0;
+    body.settings.radius = 0;
+    body.settings.size = 2;  // about 330 pixels across
+    body.settings.lifetime = 100;
+    body.settings.color = {1, 0, 0, 1};
+    body.settings.shape = engine::ParticleShape::Midge;
     const int cx = kWidth / 2;
     const int cy = kHeight / 2;
     const auto pale = [](Rgba c) { return c.r > 90 && c.g > 90 && c.b > 90; };

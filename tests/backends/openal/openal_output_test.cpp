@@ -18,7 +18,7 @@ class OpenAlOutputTest : public AudioTest {
 protected:
     OpenAlOutputTest() {
         std::string why;
-        device = engine::OpenAlAudioDevice::OpenLoopback(why);
+        device = backend::OpenAlAudioDevice::OpenLoopback(why);
         if (!device) return;
         Restart(0, engine::CommitPolicy::WriterThread, device.get());
         StartServices();
@@ -28,14 +28,14 @@ protected:
     // Root mean square of the left channel over `seconds` of the mix.
     float Level(float seconds) {
         std::vector<float> stereo(
-            2 * static_cast<std::size_t>(seconds * engine::OpenAlAudioDevice::kLoopbackRate));
+            2 * static_cast<std::size_t>(seconds * backend::OpenAlAudioDevice::kLoopbackRate));
         device->Render(stereo);
         double sum = 0.0;
         for (std::size_t i = 0; i < stereo.size(); i += 2) sum += static_cast<double>(stereo[i]) * stereo[i];
         return static_cast<float>(std::sqrt(sum / static_cast<double>(stereo.size() / 2)));
     }
 
-    std::unique_ptr<engine::OpenAlAudioDevice> device;
+    std::unique_ptr<backend::OpenAlAudioDevice> device;
 };
 
 TEST_F(OpenAlOutputTest, TheClipSoundsAtTheCombinedVolumeAndAMutedStreamIsSilent) {

@@ -9,6 +9,7 @@
 
 #include "backends/posix/posix_network_probe.h"
 #include "engine/runtime/runtime.h"
+#include "engine/scene/world.h"
 #include "framework/boot/tarnel_settings.h"
 #include "framework/network/network_manager.h"
 #include "loopback.h"

@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <string>
 
+#include "backends/disk/disk_data_store.h"
 #include "engine/core/log.h"
-#include "engine/platform/disk_data_store.h"
 
 namespace engine::testing {
+
+using backend::DiskDataStore;
 
 class PrefsTest : public ::testing::Test {
 protected:

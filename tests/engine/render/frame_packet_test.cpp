@@ -5,8 +5,11 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/assets/assets.h"
 #include "engine/render/particle_effect.h"
+#include "engine/render/render_resources.h"
 #include "engine/render/renderers.h"
+#include "engine/runtime/scene_system.h"
 #include "engine/ui/fade_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -89,7 +92,7 @@ TEST_F(FramePackets, EveryFrameSubmitsWhatIsVisibleWithItsPlacementAndColours) {
     EXPECT_FLOAT_EQ(packet.worldTexts[0].fontSize, 36.0f * 0.05f) << "world units";
 
     ASSERT_EQ(packet.particles.size(), 1u);
-    EXPECT_FLOAT_EQ(packet.particles[0].emissionRate, 100.0f);
+    EXPECT_FLOAT_EQ(packet.particles[0].settings.emissionRate, 100.0f);
     EXPECT_NEAR(packet.particles[0].age, 15.0f / 60.0f, 1e-4f) << "played as the scene loaded";
 
     ASSERT_EQ(packet.canvases.size(), 1u);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/assets/assets.h"
 #include "engine/render/renderers.h"
 #include "engine/scene/data_error.h"
 #include "render_fixture.h"

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/render/particle_effect.h"
+#include "engine/time/clock.h"
 #include "render_fixture.h"
 
 namespace render_tests {

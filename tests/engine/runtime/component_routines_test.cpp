@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/routines/routines.h"
 #include "engine/routines/waits.h"
 #include "engine/scene/world.h"
 #include "support/runtime_fixture.h"

@@ -4,12 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/assets.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
 #include "engine/audio/audio_types.h"
 #include "engine/platform/headless/recording_render_device.h"
 #include "engine/runtime/input.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_system.h"
 #include "engine/scene/world.h"
+#include "engine/time/clock.h"
 #include "support/wav_file.h"
 
 namespace runtime_tests {

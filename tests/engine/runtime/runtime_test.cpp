@@ -11,16 +11,17 @@
 #include <utility>
 #include <vector>
 
+#include "backends/disk/disk_data_store.h"
+#include "engine/core/log.h"
 #include "engine/debug/debug_draw.h"
 #include "engine/input/input.h"
-#include "engine/platform/disk_data_store.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/runtime/input.h"
 #include "engine/runtime/preferences.h"
 #include "engine/runtime/random.h"
-#include "engine/runtime/trace.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/time.h"
+#include "engine/runtime/trace.h"
 #include "engine/scene/world.h"
 #include "support/runtime_fixture.h"
 
@@ -147,7 +148,7 @@ TEST_F(Runtime, PreferencesOutliveTheRuntimeAndAreTraced) {
 TEST_F(Runtime, TheEndOfFramePolicyCommitsPreferencesAtTheEndOfEachFrame) {
     Restart(0, engine::CommitPolicy::EndOfFrame);
     engine::Preferences::SetInt("LevelIndex", 4);
-    engine::DiskDataStore disk(DataDirectory());
+    backend::DiskDataStore disk(DataDirectory());
     EXPECT_FALSE(engine::PreferenceStore(disk).HasKey("LevelIndex"));
     Frames(1);
     EXPECT_EQ(engine::PreferenceStore(disk).GetInt("LevelIndex"), 4) << "on disk after the frame";
@@ -175,7 +176,7 @@ private:
 TEST_F(Runtime, LogLinesOfTheWriterThreadReachTheTraceFromTheMainThread) {
     ThreadRecordingSink threads;
     engine::Log::AddSink(&threads);
-    engine::DiskDataStore data(DataDirectory() / "writer");
+    backend::DiskDataStore data(DataDirectory() / "writer");
     std::optional<engine::PreferenceStore> store;
     store.emplace(data, engine::PreferenceStore::Options{.commitDelay = 5ms, .busyTimeout = 1ms});
     sqlite3* holder = nullptr;

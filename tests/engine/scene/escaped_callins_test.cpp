@@ -6,7 +6,7 @@
 
 #include "engine/scene/world.h"
 #include "recorder.h"
-#include "support/runtime_fixture.h"
+#include "world_fixture.h"
 
 namespace scene_tests {
 namespace {
@@ -34,7 +34,7 @@ private:
     }
 };
 
-class EscapedCallIns : public testing_support::RuntimeTest, public ::testing::WithParamInterface<const char*> {
+class EscapedCallIns : public WorldTest, public ::testing::WithParamInterface<const char*> {
 protected:
     // A thrower and a recorder on one object through three frames and its destruction.
     std::vector<std::string> Lifetime(const std::string& throwIn) {

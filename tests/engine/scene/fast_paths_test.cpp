@@ -10,7 +10,7 @@
 
 #include "engine/scene/world.h"
 #include "recorder.h"
-#include "support/runtime_fixture.h"
+#include "world_fixture.h"
 
 namespace scene_tests {
 namespace {
@@ -59,7 +59,7 @@ struct HierarchyCase {
     const char* hierarchy;
 };
 
-class FastPaths : public testing_support::RuntimeTest, public ::testing::WithParamInterface<HierarchyCase> {
+class FastPaths : public WorldTest, public ::testing::WithParamInterface<HierarchyCase> {
 protected:
     template <bool Loud>
     std::vector<std::string> Run() {

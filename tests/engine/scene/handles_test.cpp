@@ -2,12 +2,12 @@
 
 #include "engine/scene/world.h"
 #include "recorder.h"
-#include "support/runtime_fixture.h"
+#include "world_fixture.h"
 
 namespace scene_tests {
 namespace {
 
-using Handles = testing_support::RuntimeTest;
+using Handles = WorldTest;
 
 TEST_F(Handles, GoEmptyWhenTheObjectIsDestroyedEvenAfterItsSlotIsReused) {
     auto& first = World().CreateObject("first");

@@ -3,7 +3,7 @@
 #include "engine/scene/world.h"
 #include "recorder.h"
 #include "specimen.h"
-#include "support/runtime_fixture.h"
+#include "world_fixture.h"
 
 namespace scene_tests {
 namespace {
@@ -23,7 +23,7 @@ public:
     engine::Ref<engine::SceneObject> spawn;
 };
 
-class Instantiate : public testing_support::RuntimeTest {
+class Instantiate : public WorldTest {
 protected:
     // root (Recorder -> child, partner -> child's Recorder) with child (Recorder -> outside).
     void SetUp() override {

@@ -3,7 +3,7 @@
 
 #include "engine/scene/world.h"
 #include "recorder.h"
-#include "support/runtime_fixture.h"
+#include "world_fixture.h"
 
 namespace scene_tests {
 namespace {
@@ -27,7 +27,7 @@ private:
 
 class Quiet : public engine::Component {};
 
-class Lifecycle : public testing_support::RuntimeTest {
+class Lifecycle : public WorldTest {
 protected:
     Lifecycle() { Calls().clear(); }
 

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "engine/scene/world.h"
-#include "support/runtime_fixture.h"
+#include "world_fixture.h"
 
 namespace scene_tests {
 namespace {
 
-using Transforms = testing_support::RuntimeTest;
+using Transforms = WorldTest;
 
 void ExpectNear(engine::Vector3 actual, engine::Vector3 expected) {
     EXPECT_NEAR(actual.x, expected.x, 1e-4f);

@@ -9,7 +9,7 @@
 
 #include "engine/scene/world.h"
 #include "recorder.h"
-#include "support/runtime_fixture.h"
+#include "world_fixture.h"
 
 namespace scene_tests {
 namespace {
@@ -29,7 +29,7 @@ public:
     std::function<void()> then;
 };
 
-class UpdateList : public testing_support::RuntimeTest {
+class UpdateList : public WorldTest {
 protected:
     UpdateList() { Calls().clear(); }
     Ticker& AddTicker(const std::string& label) {

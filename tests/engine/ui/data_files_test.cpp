@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/assets.h"
+#include "engine/runtime/scene_system.h"
 #include "engine/scene/data_error.h"
 #include "engine/ui/ui.h"
 #include "ui_fixture.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/tween/tweens.h"
 #include "engine/ui/ui_tweens.h"
 #include "ui_fixture.h"
 

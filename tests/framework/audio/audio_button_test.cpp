@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "audio_fixture.h"
+#include "engine/runtime/scene_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_types.h"
 #include "framework/pools/pool.h"

@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 
+#include "engine/audio/audio_system.h"
 #include "engine/platform/headless/silent_audio_device.h"
 #include "engine/runtime/runtime.h"
 #include "framework/audio/audio_group_manager.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "audio_fixture.h"
+#include "engine/runtime/scene_system.h"
 #include "framework/audio/audio_group_manager.h"
 #include "framework/pools/pool.h"
 

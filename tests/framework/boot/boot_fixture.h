@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_system.h"
 #include "engine/runtime/time.h"
 #include "framework/boot/framework_types.h"
 #include "framework/boot/service_initializer.h"

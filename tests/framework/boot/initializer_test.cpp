@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "boot_fixture.h"
-#include "framework/data/data_manager.h"
+#include "engine/runtime/scene_system.h"
 #include "engine/runtime/time.h"
+#include "framework/data/data_manager.h"
 #include "framework/input/input_controller.h"
 #include "framework/scenes/scene_manager.h"
 #include "framework/time/loop_helpers.h"

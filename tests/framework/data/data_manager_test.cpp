@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/prefs/preference_store.h"
 #include "engine/scene/scene_object.h"
 #include "framework/boot/tarnel_settings.h"
 #include "framework/json/json_manager.h"

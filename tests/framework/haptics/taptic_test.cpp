@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/platform/headless/recording_haptics.h"
+#include "engine/runtime/scene_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_types.h"
 #include "framework/boot/framework_types.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_system.h"
 #include "framework/pools/poolable_element.h"
 #include "support/runtime_fixture.h"
 

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/assets.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_system.h"
 #include "support/runtime_fixture.h"
 
 namespace tarnel {

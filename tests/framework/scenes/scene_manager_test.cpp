@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_system.h"
 #include "engine/runtime/time.h"
 #include "support/runtime_fixture.h"
 

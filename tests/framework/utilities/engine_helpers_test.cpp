@@ -8,6 +8,7 @@
 #include "engine/debug/debug_draw.h"
 #include "engine/render/camera.h"
 #include "engine/runtime/runtime.h"
+#include "engine/tween/tweens.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/boot/framework_types.h"

@@ -8,6 +8,7 @@
 #include "analytics/sdk/analytics_sdk.h"
 #include "analytics/sdk/social_sdk.h"
 #include "analytics/sdk_startup.h"
+#include "engine/assets/assets.h"
 #include "engine/scene/world.h"
 #include "support/runtime_fixture.h"
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/scene_system.h"
 #include "game/bugs/bug.h"
 #include "game/bugs/bug_controller.h"
 #include "tests/game/support/game_scene_test.h"

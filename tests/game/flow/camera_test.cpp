@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/runtime/scene_system.h"
 #include "game/camera/camera_controller.h"
 #include "game/support/game_scene_test.h"
 

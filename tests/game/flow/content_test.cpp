@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/runtime/preferences.h"
+#include "engine/runtime/scene_system.h"
 #include "game/blocks/group_of_blocks.h"
 #include "game/blocks/wood.h"
 #include "game/gates/multy.h"

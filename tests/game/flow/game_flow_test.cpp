@@ -4,7 +4,8 @@
 #include <utility>
 
 #include "analytics/sdk/analytics_sdk.h"
-#include "engine/platform/disk_data_store.h"
+#include "backends/disk/disk_data_store.h"
+#include "engine/core/log.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/runtime/preferences.h"
 #include "game/support/game_scene_test.h"
@@ -105,7 +106,7 @@ public:
     std::optional<std::pair<int32_t, int32_t>> seen;
 
 private:
-    engine::DiskDataStore _disk;
+    backend::DiskDataStore _disk;
 };
 
 TEST_F(GameFlow, AWinIsOnDiskBeforeTheCompleteEventIsSent) {

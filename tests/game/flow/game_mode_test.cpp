@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/runtime/preferences.h"
+#include "engine/runtime/scene_system.h"
 #include "framework/boot/framework_types.h"
 #include "game/state/game_mode.h"
 #include "tests/game/support/game_scene_test.h"

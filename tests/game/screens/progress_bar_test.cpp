@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/runtime/scene_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/support/game_scene_test.h"

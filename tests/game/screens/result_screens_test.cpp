@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/particle_effect.h"
+#include "engine/runtime/scene_system.h"
 #include "engine/runtime/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/fade_group.h"

@@ -15,12 +15,14 @@
 #include <vector>
 
 #include "analytics/analytics_types.h"
+#include "engine/assets/assets.h"
 #include "engine/audio/audio_types.h"
-#include "engine/physics/colliders.h"
 #include "engine/nav/nav_types.h"
+#include "engine/physics/colliders.h"
 #include "engine/physics/physics_types.h"
 #include "engine/render/render_types.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_system.h"
 #include "engine/runtime/time.h"
 #include "engine/scene/component_store.h"
 #include "engine/scene/world.h"

@@ -1,13 +1,13 @@
 #pragma once
-// Data files from a folder on disk: the asset folder of the desktop and headless builds.
+// Data files from a folder on disk: the asset folder of the desktop and headless hosts.
 
 #include <filesystem>
 
 #include "engine/platform/file_source.h"
 
-namespace engine {
+namespace backend {
 
-class DiskFileSource final : public FileSource {
+class DiskFileSource final : public engine::FileSource {
 public:
     explicit DiskFileSource(std::filesystem::path root) : _root(std::move(root)) {}
 
@@ -22,4 +22,4 @@ private:
     std::filesystem::path _root;
 };
 
-}  // namespace engine
+}  // namespace backend

@@ -1,9 +1,9 @@
-#include "engine/platform/disk_data_store.h"
+#include "backends/disk/data_directory.h"
 
 #include <cstdlib>
 #include <stdexcept>
 
-namespace engine {
+namespace backend {
 
 std::filesystem::path XdgDataDirectory(std::string_view appName) {
     // The XDG rules say a relative XDG_DATA_HOME is to be ignored.
@@ -18,4 +18,4 @@ std::filesystem::path XdgDataDirectory(std::string_view appName) {
     return std::filesystem::path(home) / ".local" / "share" / appName;
 }
 
-}  // namespace engine
+}  // namespace backend

@@ -4,20 +4,19 @@
 
 #include "engine/scene/data_error.h"
 #include "engine/scene/world.h"
-#include "specimen.h"
-#include "support/runtime_fixture.h"
+#include "tests/engine/assets/assets_fixture.h"
+#include "tests/engine/scene/specimen.h"
 
 namespace scene_tests {
 namespace {
 
-class DataFiles : public testing_support::RuntimeTest {
+class DataFiles : public assets_tests::AssetsTest {
 protected:
     DataFiles() {
         engine::ComponentTypes::Of<Specimen>();
         engine::ComponentTypes::Of<Recorder>();
         WriteAsset("templates/marker.json", R"({"objects": [{"name": "Marker", "tag": "Finish"}]})");
     }
-    engine::Assets& Files() { return Engine().GetAssets(); }
 };
 
 TEST_F(DataFiles, ReadEveryKindOfField) {

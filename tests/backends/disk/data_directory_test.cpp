@@ -1,4 +1,4 @@
-#include "engine/platform/disk_data_store.h"
+#include "backends/disk/data_directory.h"
 
 #include <gtest/gtest.h>
 
@@ -51,12 +51,12 @@ TEST(XdgDataDirectory, FollowsTheXdgRules) {
     for (const Case& c : cases) {
         EnvironmentVariable dataHome("XDG_DATA_HOME", c.dataHome);
         EnvironmentVariable home("HOME", c.home);
-        EXPECT_EQ(engine::XdgDataDirectory("game"), std::filesystem::path(c.expected))
+        EXPECT_EQ(backend::XdgDataDirectory("game"), std::filesystem::path(c.expected))
             << (c.dataHome ? c.dataHome : "(unset)");
     }
     EnvironmentVariable dataHome("XDG_DATA_HOME", nullptr);
     EnvironmentVariable home("HOME", nullptr);
-    EXPECT_THROW(engine::XdgDataDirectory("game"), std::runtime_error);
+    EXPECT_THROW(backend::XdgDataDirectory("game"), std::runtime_error);
 }
 
 }  // namespace

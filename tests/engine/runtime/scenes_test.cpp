@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/runtime/scene_system.h"
 #include "engine/scene/world.h"
-#include "recorder.h"
 #include "support/runtime_fixture.h"
+#include "tests/engine/scene/recorder.h"
 
 namespace scene_tests {
 namespace {

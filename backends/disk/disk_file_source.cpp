@@ -1,10 +1,10 @@
-#include "engine/platform/headless/disk_file_source.h"
+#include "backends/disk/disk_file_source.h"
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 
-namespace engine {
+namespace backend {
 
 std::optional<std::string> DiskFileSource::Read(std::string_view path) const {
     if (!Exists(path)) return std::nullopt;
@@ -32,4 +32,4 @@ std::vector<std::string> DiskFileSource::List(std::string_view folder) const {
 
 std::string DiskFileSource::Describe(std::string_view path) const { return (_root / path).string(); }
 
-}  // namespace engine
+}  // namespace backend
