@@ -10,6 +10,7 @@
 #include "backends/png/png_codec.h"
 #include "backends/web/web_audio.h"
 #include "engine/core/log.h"
+#include "engine/render/render_resources.h"
 #include "engine/runtime/runtime.h"
 
 namespace midges_app {
