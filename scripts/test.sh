@@ -1,32 +1,73 @@
 #!/usr/bin/env bash
-# Installs what the build needs, replays the fuzz targets' corpora, runs the test programs whose
-# code runs threads (the preference store's writer thread, the network probe's lookups and pings,
-# the desktop host's font bake) under ThreadSanitizer, then builds every target warning-free and
-# runs all tests, once in the debug build and once under AddressSanitizer and
-# UndefinedBehaviorSanitizer, with the browser build's tests between the two
-# (scripts/web-test.sh, as root). MIDGES_JOBS caps the build jobs (default: all cores). The whole
-# suite under ThreadSanitizer (ctest --preset tsan) needs a third full build, which would take a
-# 2-core machine past half an hour.
+# Runs every test, in timed steps: installs what the build needs, replays the fuzz targets'
+# corpora, runs the test programs whose code runs threads under ThreadSanitizer, then builds
+# every target (benchmarks included) warning-free under AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs the whole suite there: one build gives both the warnings
+# check and the sanitizers, so there is no separate debug build. Each step prints how long it
+# took, and a summary closes the run.
+#
+# MIDGES_JOBS caps the build jobs (default: all cores). Builds go through ccache, whose cache
+# lives outside the clone (~/.cache/ccache unless CCACHE_DIR says otherwise) and is keyed on
+# paths relative to the clone, so a fresh clone on the same machine rebuilds from it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+root=$PWD
 jobs=${MIDGES_JOBS:-$(nproc)}
-scripts/fuzz-replay.sh "$jobs"
-threaded=(engine_prefs_tests engine_runtime_tests framework_data_tests backends_posix_tests app_desktop_tests)
-cmake --preset tsan >/dev/null
-cmake --build --preset tsan -j "$jobs" --target "${threaded[@]}"
-for test in "${threaded[@]}"; do
-  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp" MIDGES_ASSET_DIR="$PWD/assets" \
-    "build/tsan/tests/$test" --gtest_brief=1
-done
-build_and_test() {
-  cmake --preset "$1" >/dev/null
-  cmake --build --preset "$1" -j "$jobs"
-  ctest --preset "$1" -j "$jobs"
+
+export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache
+export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-20G}
+# No system sound server in any test: OpenAL Soft's null backend stands in for the device.
+export ALSOFT_DRIVERS=null
+
+timings=()
+run_start=$SECONDS
+step() {
+  local name=$1 start=$SECONDS
+  shift
+  echo "::: $name"
+  "$@"
+  local took=$((SECONDS - start))
+  timings+=("$(printf '%-28s %4d s' "$name" "$took")")
+  echo "::: $name took $took s"
 }
-build_and_test debug
-# The browser build against the debug build's game: WebAssembly tests under node, the node game's
-# attempts, the page in headless Chromium.
-NATIVE=build/debug/app/midges MIDGES_JOBS="$jobs" scripts/web-test.sh
-# Last, so that the closing lines are the test runner's.
-build_and_test asan
+
+
+threaded_under_tsan() {
+  local threaded=(engine_prefs_tests engine_runtime_tests framework_data_tests backends_posix_tests app_desktop_tests)
+  cmake --preset tsan >/dev/null
+  cmake --build --preset tsan -j "$jobs" --target "${threaded[@]}"
+  local test
+  for test in "${threaded[@]}"; do
+    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/scripts/tsan.supp" \
+      MIDGES_ASSET_DIR="$root/assets" "build/tsan/tests/$test" --gtest_brief=1
+  done
+}
+
+build_asan() {
+  cmake --preset asan >/dev/null
+  cmake --build --preset asan -j "$jobs"
+}
+
+# The browser build against the native game of this run: WebAssembly tests under node, the node
+# game's attempts, the page in headless Chromium (scripts/web-test.sh times its own steps).
+browser() {
+  NATIVE=build/asan/app/midges MIDGES_JOBS="$jobs" scripts/web-test.sh
+}
+
+ctest_log=build/ctest-asan.log
+suite_asan() {
+  ctest --preset asan -j "$jobs" 2>&1 | tee "$ctest_log"
+}
+
+step "install" scripts/install-deps.sh
+step "fuzz corpus replay" scripts/fuzz-replay.sh "$jobs"
+step "threaded tests, tsan" threaded_under_tsan
+step "build, asan + ubsan" build_asan
+step "browser build and tests" browser
+step "test suite, asan + ubsan" suite_asan
+
+echo "::: step times (total $((SECONDS - run_start)) s, $jobs jobs)"
+printf '  %s\n' "${timings[@]}"
+# Last, so that the closing line is the suite's count.
+sed -n 's/^.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\)$/\2 \1/p' "$ctest_log" |
+  { read -r total failed; echo "ctest: $((total - failed)) passed, $failed failed"; }

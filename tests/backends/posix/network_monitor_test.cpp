@@ -51,13 +51,15 @@ protected:
 };
 
 // A refused connection is no answer: that ping ends on the time limit, five seconds on, while the
-// frames go on.
+// frames go on. The first cycle's opening step runs inside AddComponent, so when the lookup thread
+// and the loopback connect both finish before its first check, the flag is already true before
+// any frame: that is allowed, and only a later cycle's change must wait for a frame.
 TEST_F(MonitorOnSockets, TheFlagFollowsWhetherTheProbePortAcceptsConnections) {
     LoopbackPort listener(true);
     backend::PosixProbeOptions options;
     options.pingMethods = {backend::PingMethod::Tcp};
     Start(options, listener.Port());
-    EXPECT_GE(FramesUntil(true), 1);
+    EXPECT_GE(FramesUntil(true), 0);
     listener.Close();
     EXPECT_GE(FramesUntil(false), 10);
     LoopbackPort another(true);
