@@ -81,8 +81,9 @@ function(midges_tests_for_layer layer)
           add_test(NAME ${target} COMMAND ${target} --gtest_brief=1 ${MIDGES_WEB_TEST_FILTER_${target}})
           set_tests_properties(${target} PROPERTIES ENVIRONMENT "MIDGES_ASSET_DIR=${PROJECT_SOURCE_DIR}/assets")
         else()
+          # OpenAL Soft's null backend: no system sound server takes part in a test.
           gtest_discover_tests(${target} DISCOVERY_TIMEOUT 120
-            PROPERTIES ENVIRONMENT "MIDGES_ASSET_DIR=${PROJECT_SOURCE_DIR}/assets")
+            PROPERTIES ENVIRONMENT "MIDGES_ASSET_DIR=${PROJECT_SOURCE_DIR}/assets;ALSOFT_DRIVERS=null")
         endif()
       endif()
     endif()

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Runs every test, in timed steps: installs what the build needs, replays the fuzz targets'
-# corpora, runs the test programs whose code runs threads under ThreadSanitizer, then builds
-# every target (benchmarks included) warning-free under AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs the whole suite there: one build gives both the warnings
-# check and the sanitizers, so there is no separate debug build. Each step prints how long it
-# took, and a summary closes the run.
+# Runs every test, in timed steps: installs what the build needs, runs the test programs whose
+# code runs threads under ThreadSanitizer, then builds every target (benchmarks included)
+# warning-free under AddressSanitizer and UndefinedBehaviorSanitizer and runs the whole suite
+# there, the fuzz targets' corpus replays among it: one build gives the warnings check, the
+# sanitizers and the replays, so there is no separate debug or fuzz build. Each step prints how
+# long it took, and a summary closes the run.
 #
 # MIDGES_JOBS caps the build jobs (default: all cores). Builds go through ccache, whose cache
 # lives outside the clone (~/.cache/ccache unless CCACHE_DIR says otherwise) and is keyed on
@@ -60,7 +60,6 @@ suite_asan() {
 }
 
 step "install" scripts/install-deps.sh
-step "fuzz corpus replay" scripts/fuzz-replay.sh "$jobs"
 step "threaded tests, tsan" threaded_under_tsan
 step "build, asan + ubsan" build_asan
 step "browser build and tests" browser
