@@ -226,14 +226,13 @@ test('the stand-in plays an attempt to its win, and a reload right after it find
   assert.equal(result, 'won', 'the win banner shows');
   await page.reload({ waitUntil: 'load' });
   await page.waitForFunction(() => window.firstDraw !== undefined, { timeout: 60000 });
-  assert.match(await progress(), /LevelIndex: 1\b/);
-  assert.match(await progress(), /LevelCounter: 1\b/);
+  assert.match(await progress(), /^midges: level 2 \(1 level won, template 1 next\)$/m);
 });
 
 test('a reload finds the stored level on the start screen', async () => {
   await open();
   await sleep(1000);
-  assert.match(await progress(), /LevelCounter: 1\b/);
+  assert.match(await progress(), /^midges: level 2 /m);
   await shot('start_level2');
 });
 
