@@ -307,6 +307,8 @@ bool PreferenceStore::Save() {
 }
 
 bool PreferenceStore::Unsaved() const {
+    // Waits out the writer's commit: a batch it holds is neither pending nor on disk yet.
+    std::lock_guard commitLock(_state->commitMutex);
     std::lock_guard lock(_state->mutex);
     return _state->Saves() ? _state->HasPending() : _state->keptInMemory;
 }

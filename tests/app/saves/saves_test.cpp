@@ -90,10 +90,10 @@ int Wins(const Outcome& run) {
 }
 
 // The store opens on the full disk, as when its side files are left from before (here a reader
-// keeps them), and then no commit goes through.
+// keeps them), and then no commit goes through. Where no RAM disk can be had, the reader holds
+// the write lock instead.
 TEST_F(Saves, AWinThatCouldNotBeSavedIsAnnouncedAsNotSaved) {
     const SmallDisk disk(folder.Path() / "disk");
-    if (!disk.Mounted()) GTEST_SKIP() << "this process may not mount a RAM disk";
     const fs::path data = folder.Path() / "disk" / "midges";
     ASSERT_EQ(Autoplay(data, 2).status, 0);
     const int32_t stored = StoredCounter(data);
@@ -102,10 +102,15 @@ TEST_F(Saves, AWinThatCouldNotBeSavedIsAnnouncedAsNotSaved) {
     sqlite3* reader = nullptr;
     ASSERT_EQ(sqlite3_open((data / "prefs.db").c_str(), &reader), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(reader, "SELECT count(*) FROM prefs", nullptr, nullptr, nullptr), SQLITE_OK);
-    disk.Fill();
+    if (disk.Mounted()) {
+        disk.Fill();
+    } else {
+        ASSERT_EQ(sqlite3_exec(reader, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
     const Outcome full = Autoplay(data, 3);
+    sqlite3_exec(reader, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(reader);
-    disk.Empty();
+    if (disk.Mounted()) disk.Empty();
 
     EXPECT_EQ(full.status, midges_app::kProgressNotSaved);
     ASSERT_GT(Wins(full), 0);
