@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/render/render_resources.h"
 #include "engine/runtime/runtime.h"
+#include "engine/time/clock.h"
 
 namespace midges_app {
 namespace {

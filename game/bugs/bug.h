@@ -56,7 +56,7 @@ private:
     float _yMoveDown = 0.0f;
     float _yCenter = 0.0f;
     engine::Ref<engine::Transform> _transformForBug;
-    engine::Vector3 _posForAgent{0.0f};
+    [[maybe_unused]] engine::Vector3 _posForAgent{0.0f};  // kept as declared; nothing reads it
     engine::Tween _animationTween;
     bool _isMove = false;
 
