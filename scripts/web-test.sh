@@ -37,7 +37,7 @@ same_attempts() {
 }
 
 page_tests() {
-  (cd tests/web && node --test --test-reporter=spec page.test.mjs)
+  (cd tests/web && node --test page.test.mjs)
 }
 
 step "toolchain and build (scripts/web.sh)" env MIDGES_JOBS="$jobs" scripts/web.sh

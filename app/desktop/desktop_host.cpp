@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "app/graphics/game_graphics.h"
 #include "backends/png/png_codec.h"
 #include "engine/core/log.h"
 #include "engine/render/render_resources.h"
@@ -15,10 +16,7 @@
 namespace midges_app {
 namespace {
 
-constexpr const char* kFont = "fonts/DejaVuSans-Bold.ttf";
 constexpr const char* kIcon = "sprites/icon.png";
-// The characters of the game's labels, baked before the first frame draws any of them.
-constexpr std::string_view kLabelCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-:";
 constexpr float kTargetFrameTime = 1.0f / 60.0f;
 // A frame after a stall (a dragged window, a debugger) counts as this long at most, so the
 // swarm does not jump through a gate it never touched.
@@ -30,20 +28,11 @@ std::string ReadAsset(const engine::FileSource& files, const char* path) {
     return std::move(*bytes);
 }
 
-std::unique_ptr<backend::FontAtlas> BakeFont(const engine::FileSource& files) {
-    auto font = std::make_unique<backend::FontAtlas>(ReadAsset(files, kFont), files.Describe(kFont));
-    std::vector<backend::GlyphQuad> unused;
-    font->Layout(kLabelCharacters, engine::TextAlign::Left, unused);
-    return font;
-}
-
-// A font that cannot be read or is refused leaves the labels blank: the game still plays.
 std::unique_ptr<backend::FontAtlas> TakeFont(std::future<std::unique_ptr<backend::FontAtlas>>& baking) {
     try {
         return baking.get();
     } catch (const std::runtime_error& error) {
-        engine::Log::Error("{}; labels show no text", error.what());
-        return std::make_unique<backend::FontAtlas>();
+        return BlankFontAfter(error);
     }
 }
 
@@ -59,7 +48,7 @@ double Seconds() { return static_cast<double>(SDL_GetPerformanceCounter()) / sta
 DesktopHost::DesktopHost(const DesktopHostOptions& options)
     : _files(options.assetDirectory),
       _options(options),
-      _font(std::async(std::launch::async, BakeFont, std::cref(_files))),
+      _font(std::async(std::launch::async, BakeLabelFont, std::cref(_files))),
       _window(OpenWindow(_files, options.offscreen)),
       _render(std::make_unique<backend::Gles3RenderDevice>(TakeFont(_font))) {
     if (options.offscreen) return;
@@ -88,19 +77,7 @@ std::optional<float> DesktopHost::FixedFrameTime() const {
 }
 
 void DesktopHost::Run(engine::Runtime& runtime, std::optional<int> frameCap, FrameDriver* driver) {
-    if (engine::RenderResources* resources = runtime.GetRenderResources()) {
-        resources->SetImageSource([this](std::string_view sprite) -> std::optional<engine::ImageData> {
-            const std::string path = "sprites/" + std::string(sprite) + ".png";
-            const std::optional<std::string> bytes = _files.Read(path);
-            if (!bytes) return std::nullopt;
-            try {
-                return backend::DecodePng(*bytes, _files.Describe(path));
-            } catch (const std::runtime_error& error) {
-                engine::Log::Error("{}", error.what());
-                return std::nullopt;
-            }
-        });
-    }
+    if (engine::RenderResources* resources = runtime.GetRenderResources()) LoadSpritesFromPng(*resources, _files);
     _running = &runtime;
     _lastFrameStart.reset();
     RunFrameLoop(runtime, frameCap, driver, [this] { return NextFrameTime(); });

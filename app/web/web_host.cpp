@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/graphics/game_graphics.h"
 #include "backends/gles3/gles3_render_device.h"
-#include "backends/png/png_codec.h"
 #include "backends/web/web_audio.h"
 #include "engine/core/log.h"
 #include "engine/render/render_resources.h"
@@ -18,23 +18,18 @@ namespace midges_app {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
-constexpr const char* kFont = "fonts/DejaVuSans-Bold.ttf";
-constexpr std::string_view kLabelCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-:";
 constexpr float kTargetFrameTime = 1.0f / 60.0f;
 // A frame after a stall (a background tab, a debugger) counts as this long at most, so the swarm
 // does not jump through a gate it never touched.
 constexpr float kLongestFrame = 0.1f;
 
-std::string ReadAsset(const engine::FileSource& files, const char* path) {
-    std::optional<std::string> bytes = files.Read(path);
-    if (!bytes) throw std::runtime_error("web: cannot read " + files.Describe(path));
-    return std::move(*bytes);
-}
-
 std::unique_ptr<engine::RenderDevice> MakeRenderer(const engine::FileSource& files) {
-    auto font = std::make_unique<backend::FontAtlas>(ReadAsset(files, kFont), files.Describe(kFont));
-    std::vector<backend::GlyphQuad> unused;
-    font->Layout(kLabelCharacters, engine::TextAlign::Left, unused);
+    std::unique_ptr<backend::FontAtlas> font;
+    try {
+        font = BakeLabelFont(files);
+    } catch (const std::runtime_error& error) {
+        font = BlankFontAfter(error);
+    }
     return std::make_unique<backend::Gles3RenderDevice>(std::move(font));
 }
 
@@ -63,19 +58,7 @@ engine::Platform WebHost::MakePlatform() {
 
 // A page has no frame cap: it plays until the page closes.
 void WebHost::Run(engine::Runtime& runtime, std::optional<int>, FrameDriver* driver) {
-    if (engine::RenderResources* resources = runtime.GetRenderResources()) {
-        resources->SetImageSource([this](std::string_view sprite) -> std::optional<engine::ImageData> {
-            const std::string path = "sprites/" + std::string(sprite) + ".png";
-            const std::optional<std::string> bytes = _files.Read(path);
-            if (!bytes) return std::nullopt;
-            try {
-                return backend::DecodePng(*bytes, _files.Describe(path));
-            } catch (const std::runtime_error& error) {
-                engine::Log::Error("{}", error.what());
-                return std::nullopt;
-            }
-        });
-    }
+    if (engine::RenderResources* resources = runtime.GetRenderResources()) LoadSpritesFromPng(*resources, _files);
     _running = &runtime;
     _driver = driver;
     // Never returns: the browser calls AnimationFrame once per animation frame from here on.
