@@ -14,15 +14,7 @@ namespace {
 class LevelLayoutTest : public GameSceneTest {
 protected:
     LevelLayoutTest() {
-        const std::filesystem::path source = engine::DefaultAssetDirectory();
-        for (const char* folder : {"templates", "levels", "sounds"}) {
-            for (const auto& entry : std::filesystem::directory_iterator(source / folder)) {
-                const std::string relative = std::string(folder) + "/" + entry.path().filename().string();
-                WriteAsset(relative, ReadSourceAsset(relative));
-            }
-        }
-        WriteAsset("scenes/Game.json", ReadSourceAsset("scenes/Game.json"));
-        World().CreateObject("InputController").AddComponent<tarnel::InputController>();
+        WriteShippedGame();
     }
     void LoadLevelWithLayout(std::string_view layout) {
         WriteAsset("levels/level_01.json",

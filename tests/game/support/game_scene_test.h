@@ -144,6 +144,19 @@ protected:
         }
     }
 
+    // The shipped scene "Game" with its templates, levels and sounds, in place of the test scene.
+    void WriteShippedGame() {
+        const std::filesystem::path source = engine::DefaultAssetDirectory();
+        for (const char* folder : {"templates", "levels", "sounds"}) {
+            for (const auto& entry : std::filesystem::directory_iterator(source / folder)) {
+                const std::string relative = std::string(folder) + "/" + entry.path().filename().string();
+                WriteAsset(relative, ReadSourceAsset(relative));
+            }
+        }
+        WriteAsset("scenes/Game.json", ReadSourceAsset("scenes/Game.json"));
+        World().CreateObject("InputController").AddComponent<tarnel::InputController>();
+    }
+
     // Writes the test scene and loads it; the first frame (the level build) is not run yet.
     void LoadGame(const SceneOptions& options = {}) {
         WriteAsset("scenes/Game.json", TestGameScene(options));
