@@ -9,6 +9,7 @@
 #include "engine/runtime/tweening.h"
 #include "engine/scene/world.h"
 #include "game/audio/game_sounds.h"
+#include "game/haptics/game_haptics.h"
 #include "game/blocks/wood.h"
 #include "game/bugs/bug.h"
 #include "game/flock/swarm_list.h"
@@ -77,6 +78,7 @@ void BugController::BiteBug(const engine::Ref<Wood>& wood) {
         GetObject().GetWorld().Destroy(object);
         block->SetText();
         GameSounds::Play(GameSound::Bite);
+        PlayHaptic(GameHaptic::Bite);
         if (engine::Trace::Enabled()) {
             engine::Trace::Emit("block_bite", {{"block", block->GetObject().Name()},
                                                {"shown", block->WoodCounter() + 1},

@@ -10,6 +10,7 @@
 #include "engine/scene/world.h"
 #include "framework/input/input_controller.h"
 #include "game/audio/game_sounds.h"
+#include "game/haptics/game_haptics.h"
 #include "game/state/game_flow.h"
 #include "game/state/start_tap.h"
 
@@ -88,6 +89,7 @@ void SwarmSteering::BeginGateOperation(MultyType multyType) {
     _isInMulty = true;
     const bool grows = multyType == MultyType::Plus || multyType == MultyType::Multiple;
     GameSounds::Play(grows ? GameSound::GateGrow : GameSound::GateShrink);
+    PlayHaptic(grows ? GameHaptic::GateGrow : GameHaptic::GateShrink);
 }
 
 void SwarmSteering::EndGateOperation() {

@@ -11,6 +11,7 @@
 #include "game/flock/swarm.h"
 #include "game/flow/progress_keys.h"
 #include "game/flow/ui_controller.h"
+#include "game/haptics/game_haptics.h"
 #include "game/swarm/midges_controller.h"
 
 namespace midges {
@@ -139,6 +140,7 @@ void GameController::EnterGameOver() {
     const int32_t level = LevelCounter() + 1;
     _uIController->ActivePanel(false, UIPanels::GamePanel);
     GameSounds::Play(_isWin ? GameSound::Win : GameSound::Lose);
+    PlayHaptic(_isWin ? GameHaptic::Win : GameHaptic::Lose);
     if (_isWin) {
         // Committed and on disk before the panel, the analytics event or anyone watching the
         // state can announce the win: a process killed after that must not replay the level.

@@ -13,6 +13,7 @@
 #include "engine/scene/world.h"
 #include "engine/tween/shortcuts.h"
 #include "game/audio/game_sounds.h"
+#include "game/haptics/game_haptics.h"
 #include "game/blocks/wood.h"
 #include "game/flock/swarm_list.h"
 #include "game/swarm/midges.h"
@@ -227,6 +228,7 @@ void MidgesController::EatAt(int index, const engine::Ref<Wood>& wood) {
     if (block == nullptr) return;
     block->SetText();
     GameSounds::Play(GameSound::Bite);
+    PlayHaptic(GameHaptic::Bite);
     if (engine::Trace::Enabled()) {
         engine::Trace::Emit("block_bite", {{"block", block->GetObject().Name()},
                                            {"index", index},

@@ -1,9 +1,12 @@
 // Haptics as a headless run traces them: the start button's and the result buttons' patterns,
-// each once a tap, and the start screen's vibration toggle, which silences the very next click
-// and is remembered by the next run.
+// each once a tap, a pattern for every gate, bite and result, and the start screen's vibration
+// toggle, which silences the very next click and the game's events, and is remembered by the
+// next run.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,10 +85,12 @@ TEST_F(Haptics, AHeldPressOnTheVibrationToggleSwitchesItAndStartsNothing) {
     EXPECT_EQ(PlayStartFrame(run), 0);
 }
 
-// The stand-in's finger goes down to start and on a result button, and comes up two frames
-// later; each tap plays its button's pattern once, the start's as the finger goes down. The
-// bug game's buttons give the same feedback as the midge game's.
-TEST_F(Haptics, EachTapPlaysItsButtonsPatternOnce) {
+// Every tap plays its button's pattern once, the start's as the finger goes down and a result
+// button's two frames later as it comes up; every gate, every midge or bug a block eats and
+// every result plays the event's pattern in the frame it happens. The bug game gives the same
+// feedback as the midge game.
+TEST_F(Haptics, EachTapGateBiteAndResultPlaysItsPatternOnce) {
+    std::set<bool> results;
     for (const char* scene : kScenes) {
         SCOPED_TRACE(scene);
         midges_app::RunOptions options = Options();
@@ -101,8 +106,61 @@ TEST_F(Haptics, EachTapPlaysItsButtonsPatternOnce) {
             if (tap["target"] == "ContinueButton") expected.emplace_back(tap["frame"].get<int>() + 2, "Success");
             if (tap["target"] == "RestartButton") expected.emplace_back(tap["frame"].get<int>() + 2, "MediumImpact");
         }
-        ASSERT_GE(expected.size(), 2u);
-        EXPECT_EQ(Played(run), expected);
+        for (const nlohmann::json& gate : run.Events("gate_applied")) {
+            const bool grows = gate["operation"] == "Plus" || gate["operation"] == "Multiple";
+            expected.emplace_back(gate["frame"], grows ? "LightImpact" : "MediumImpact");
+        }
+        for (const nlohmann::json& bite : run.Events("block_bite")) expected.emplace_back(bite["frame"], "SoftImpact");
+        for (const nlohmann::json& result : run.Events("result")) {
+            results.insert(result["win"].get<bool>());
+            expected.emplace_back(result["frame"], result["win"].get<bool>() ? "Success" : "Failure");
+        }
+        ASSERT_EQ(run.Events("result").size(), 4u);
+        ASSERT_FALSE(run.Events("gate_applied").empty());
+        ASSERT_FALSE(run.Events("block_bite").empty());
+        std::vector<std::pair<int, std::string>> played = Played(run);
+        std::sort(expected.begin(), expected.end());
+        std::sort(played.begin(), played.end());
+        EXPECT_EQ(played, expected);
+    }
+    EXPECT_EQ(results.size(), 2u) << "the careless attempts of the two modes won and lost";
+}
+
+// Switched off on the start screen, haptics stay off through the next run's gates, bites and
+// result as they do for its buttons.
+TEST_F(Haptics, WithVibrationOffAnAttemptPlaysNoPattern) {
+    for (const char* scene : kScenes) {
+        SCOPED_TRACE(scene);
+        midges_app::RunOptions options = Options(1, true);
+        options.scene = scene;
+        options.inputScript = Script("30 click VibrationToggle\n");
+        options.frames = 40;
+        ASSERT_EQ(Play(options).status, 0);
+
+        options.inputScript.clear();
+        options.frames = std::nullopt;
+        options.autoplay = Autoplay(1);
+        options.autoplay->style = midges_app::PlayStyle::Careless;
+        const Outcome run = Play(options);
+        ASSERT_EQ(run.status, 0);
+        ASSERT_FALSE(run.Events("gate_applied").empty());
+        ASSERT_EQ(run.Events("result").size(), 1u);
+        EXPECT_TRUE(Played(run).empty());
+    }
+}
+
+// The bug game's start screen feels as the midge game's: each switch plays its pattern.
+TEST_F(Haptics, EverySwitchOfTheStartScreenPlaysItsPattern) {
+    for (const char* scene : kScenes) {
+        SCOPED_TRACE(scene);
+        midges_app::RunOptions options = Options(1, true);
+        options.scene = scene;
+        options.inputScript = Script("30 click SoundToggle\n40 click MusicToggle\n50 click ModeSwitch\n");
+        options.frames = 60;
+        const Outcome run = Play(options);
+        ASSERT_EQ(run.status, 0);
+        EXPECT_EQ(Played(run), (std::vector<std::pair<int, std::string>>{
+                                   {30, "Selection"}, {40, "Selection"}, {50, "Selection"}}));
     }
 }
 
