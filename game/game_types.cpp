@@ -10,6 +10,7 @@
 #include "game/bugs/bug_controller.h"
 #include "game/camera/camera_controller.h"
 #include "game/flow/game_controller.h"
+#include "game/flow/pause_screen.h"
 #include "game/state/game_mode.h"
 #include "game/flow/ui_controller.h"
 #include "game/gates/multy.h"
@@ -42,6 +43,7 @@ void RegisterGameTypes() {
     engine::ComponentTypes::Of<GameModeSwitch>();
     engine::ComponentTypes::Of<GameModeCondition>();
     engine::ComponentTypes::Of<VibrationToggle>();
+    engine::ComponentTypes::Of<PauseScreen>();
     engine::ComponentTypes::Of<LevelLayout>();
     engine::ComponentTypes::Of<LevelStage>();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A button's click sound: each click stops the click sound still playing (its callbacks run)
-// and plays the clip on a pooled stream in the default group. Without the audio services (a
-// scene run without the boot) a click plays nothing.
+// and plays the clip on a pooled stream in the default group, heard while the game is paused
+// too (the group's pause is overridden), since the pause screen's buttons answer the player.
+// Without the audio services (a scene run without the boot) a click plays nothing.
 
 #include "engine/audio/audio_clip.h"
 #include "engine/scene/component.h"

@@ -9,6 +9,7 @@
 #include "engine/scene/component_type.h"
 #include "engine/scene/world.h"
 #include "framework/input/input_controller.h"
+#include "framework/time/time_manager.h"
 #include "game/audio/game_sounds.h"
 #include "game/haptics/game_haptics.h"
 #include "game/state/game_flow.h"
@@ -18,6 +19,12 @@ namespace midges {
 namespace {
 
 constexpr float kMultyBusySeconds = 2.0f;
+
+// Paused, the screen's buttons take the finger: it neither steers nor starts play.
+bool Paused() {
+    const tarnel::ITimeManager* time = tarnel::TimeManager::Instance();
+    return time != nullptr && time->IsPaused();
+}
 
 }  // namespace
 
@@ -43,6 +50,7 @@ void SwarmSteering::OnDisable() {
 }
 
 void SwarmSteering::OnMouseHoldEvent(const tarnel::IMouseData& mouseData) {
+    if (Paused()) return;
     _pendingMouseDelta += mouseData.FrameDragDelta();
 }
 
@@ -53,14 +61,15 @@ IGameController* SwarmSteering::Game() const {
 void SwarmSteering::Steer(engine::Transform& point, bool advance, float clampLeft, float clampRight) {
     IGameController* game = Game();
     if (game == nullptr) return;
-    if (game->GameState() == GameState::TapToStart && TakeStartTap(GetObject().GetWorld())) {
+    if (game->GameState() == GameState::TapToStart && !Paused() && TakeStartTap(GetObject().GetWorld())) {
         game->SetGameState(GameState::GamePlay);
         _isMouseInut = true;
     }
     if (game->GameState() != GameState::GamePlay) return;
     if (engine::Input::GetMouseButtonDown(0)) _isMouseInut = true;
     if (engine::Input::GetMouseButtonUp(0)) _isMouseInut = false;
-    if (!advance) return;
+    // Paused, time stands still, and so does the sideways ease, which counts frames.
+    if (!advance || engine::Time::DeltaTime() <= 0.0f) return;
 
     point.Translate(engine::vectors::Forward * (_moveSpeed * engine::Time::DeltaTime()));
     const engine::Vector3 p = point.Position();

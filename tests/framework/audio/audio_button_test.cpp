@@ -44,6 +44,16 @@ TEST_F(AudioButtonTest, ASecondClickStopsTheFirstSoundAndOnlyTheSecondPlays) {
     EXPECT_EQ(StreamPool().ActiveItems().size(), 0u);
 }
 
+// The pause screen's buttons click while the game and its sounds stand still.
+TEST_F(AudioButtonTest, AClickIsHeardWhileTheGameIsPaused) {
+    tarnel::TimeManager::Instance()->SetIsPaused(true);
+    ASSERT_TRUE(button->Click());
+    tarnel::IAudioStream* click = audio->ButtonStream();
+    ASSERT_NE(click, nullptr);
+    EXPECT_FALSE(Of(*click).IsCombinedPaused());
+    EXPECT_TRUE(Device().IsPlaying(Of(*click).Source().Voice()));
+}
+
 TEST_F(AudioButtonTest, TheClickSoundOutlivesAButtonThatReloadsTheScene) {
     ASSERT_TRUE(button->Click());
     Engine().GetScenes().Load("Menu");
