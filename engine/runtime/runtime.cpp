@@ -240,6 +240,10 @@ void Runtime::Services::Provide() {
     services.Provide(physics);
     services.Provide(audio);
     services.Provide(navigation);
+    services.Provide(scenes);
+    services.Provide(assets);
+    services.Provide(haptics);
+    services.Provide(network);
 }
 
 void Runtime::Services::TakeEvents() {

@@ -29,13 +29,13 @@ void Initializer::Awake() {
     if (_isInitialized) {
         engine::Trace::Emit("boot_skipped", {{"object", GetObject().Name()}});
         GetObject().SetActive(false);
-        engine::Runtime::Current().GetWorld().Destroy(GetObject());
+        GetObject().GetWorld().Destroy(GetObject());
         return;
     }
     const std::shared_ptr<TarnelSettings> settings = TarnelSettings::Instance();
     _isInitialized = true;
     engine::Time::SetTargetFrameRate(kTargetFrameRate);
-    CreateServices(*settings);
+    CreateServices(GetObject().GetWorld(), *settings);
     StartRoutine(LoadRoutine());
 }
 
@@ -45,24 +45,24 @@ void Initializer::SetFirstScene(SceneName scene) {
 }
 
 // Each service finishes its own set-up inside AddComponent, so it may use every service above it.
-void Initializer::CreateServices(const TarnelSettings& settings) {
-    CreateService<TimeManager>();
-    CreateService<JsonManager>();
-    CreateService<DataManager>();
-    CreateService<SceneManager>();
-    CreateService<AudioGroupManager>();
-    CreateService<AudioSettingsManager>();
-    CreateService<AudioStreamManager>();
-    if (settings.inputManagerEnabled) CreateService<InputController>();
-    if (settings.loopHelpersEnabled) CreateService<LoopHelpers>();
-    if (settings.networkManagerEnabled) CreateService<NetworkManager>();
-    if (settings.tapticEnabled) CreateService<TapticManager>();
+void Initializer::CreateServices(engine::World& world, const TarnelSettings& settings) {
+    CreateService<TimeManager>(world);
+    CreateService<JsonManager>(world);
+    CreateService<DataManager>(world);
+    CreateService<SceneManager>(world);
+    CreateService<AudioGroupManager>(world);
+    CreateService<AudioSettingsManager>(world);
+    CreateService<AudioStreamManager>(world);
+    if (settings.inputManagerEnabled) CreateService<InputController>(world);
+    if (settings.loopHelpersEnabled) CreateService<LoopHelpers>(world);
+    if (settings.networkManagerEnabled) CreateService<NetworkManager>(world);
+    if (settings.tapticEnabled) CreateService<TapticManager>(world);
 }
 
 template <class T>
-void Initializer::CreateService() {
+void Initializer::CreateService(engine::World& world) {
     const std::string name(engine::TypeName<T>());
-    engine::Runtime::Current().GetWorld().CreateObject(name).AddComponent<T>();
+    world.CreateObject(name).AddComponent<T>();
     engine::Trace::Emit("service_created", {{"name", name}});
 }
 
@@ -70,7 +70,7 @@ engine::Routine Initializer::LoadRoutine() {
     const std::shared_ptr<TarnelSettings> settings = TarnelSettings::Instance();
     std::vector<engine::Ref<ServiceInitializer>> loading = StartBootServices(*settings);
     while (!loading.empty()) {
-        PollBootServices(loading);
+        PollBootServices(GetObject().GetWorld(), loading);
         co_await engine::EndOfFrame();
     }
     SceneName firstScene{};
@@ -92,7 +92,7 @@ std::vector<engine::Ref<ServiceInitializer>> Initializer::StartBootServices(cons
             "Initializer: the settings list no serviceInitializers; there are no boot services to load");
         return started;
     }
-    engine::World& world = engine::Runtime::Current().GetWorld();
+    engine::World& world = GetObject().GetWorld();
     for (const engine::Ref<ServiceInitializer>& entry : *settings.serviceInitializers) {
         if (!entry) continue;
         ServiceInitializer& instance = world.Instantiate(*entry);
@@ -103,8 +103,7 @@ std::vector<engine::Ref<ServiceInitializer>> Initializer::StartBootServices(cons
     return started;
 }
 
-void Initializer::PollBootServices(std::vector<engine::Ref<ServiceInitializer>>& loading) {
-    engine::World& world = engine::Runtime::Current().GetWorld();
+void Initializer::PollBootServices(engine::World& world, std::vector<engine::Ref<ServiceInitializer>>& loading) {
     std::size_t index = 0;
     while (index < loading.size()) {
         ServiceInitializer& service = *loading[index];

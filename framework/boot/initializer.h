@@ -26,14 +26,14 @@ public:
     static void SetFirstScene(SceneName scene);
 
 private:
-    static void CreateServices(const TarnelSettings& settings);
+    static void CreateServices(engine::World& world, const TarnelSettings& settings);
     template <class T>
-    static void CreateService();
+    static void CreateService(engine::World& world);
     engine::Routine LoadRoutine();
     // Starts a copy of each template; empty entries are skipped.
     std::vector<engine::Ref<ServiceInitializer>> StartBootServices(const TarnelSettings& settings);
     // One polling pass: loaded instances are destroyed as they ask and dropped from the list.
-    static void PollBootServices(std::vector<engine::Ref<ServiceInitializer>>& loading);
+    static void PollBootServices(engine::World& world, std::vector<engine::Ref<ServiceInitializer>>& loading);
     static SceneName ChooseFirstScene(const TarnelSettings& settings);
     static void ResetInitialized() {
         _isInitialized = false;

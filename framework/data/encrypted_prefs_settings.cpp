@@ -5,7 +5,7 @@
 #include <set>
 
 #include "engine/assets/assets.h"
-#include "engine/runtime/runtime.h"
+#include "engine/runtime/resources.h"
 #include "engine/scene/data_error.h"
 
 namespace tarnel {
@@ -25,8 +25,7 @@ bool IsPowerOfTen(int32_t value) {
 }  // namespace
 
 EncryptedPrefsSettings EncryptedPrefsSettings::Load() {
-    auto& assets = engine::Runtime::Current().GetAssets();
-    const auto shipped = assets.Resource<EncryptedPrefsSettings>(ResourceName);
+    const auto shipped = engine::Resources::Load<EncryptedPrefsSettings>(ResourceName);
     if (shipped == nullptr) return {};
     shipped->Validate(engine::Assets::DisplayName(std::string("resources/") + ResourceName + ".json"));
     return *shipped;

@@ -1,7 +1,8 @@
 #include "framework/haptics/taptic_client.h"
 
 #include "engine/platform/haptics_device.h"
-#include "engine/runtime/runtime.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
 
 namespace tarnel {
 namespace {
@@ -31,7 +32,7 @@ void VendorTapticClient::Call(TapticType tapticType) {
     constexpr bool kFallbackVibration = true;
     constexpr bool kRumbleController = false;
     constexpr int kNoController = -1;
-    engine::Runtime::Current().GetHaptics().Play(PatternOf(tapticType), kFallbackVibration, kRumbleController,
+    GetObject().GetWorld().GetServices().Get<engine::HapticsDevice>().Play(PatternOf(tapticType), kFallbackVibration, kRumbleController,
                                                  kNoController);
 }
 

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/platform/network_probe.h"
 #include "engine/routines/waits.h"
-#include "engine/runtime/runtime.h"
 #include "engine/runtime/trace.h"
+#include "engine/scene/world.h"
 #include "framework/network/network_settings.h"
 #include "framework/utilities/settings_part.h"
 
@@ -39,7 +40,7 @@ void NetworkManager::StartProbe() {
 
 engine::Routine NetworkManager::ProbeRoutine() {
     const std::shared_ptr<NetworkSettings> settings = SettingsPart<NetworkSettings>::Instance();
-    engine::NetworkProbe& probe = engine::Runtime::Current().GetNetwork();
+    engine::NetworkProbe& probe = GetObject().GetWorld().GetServices().Get<engine::NetworkProbe>();
     std::string address;
     // No host is a host without addresses.
     if (!settings->networkProbeHost.empty()) {

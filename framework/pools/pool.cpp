@@ -5,14 +5,13 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/runtime/runtime.h"
 #include "engine/scene/world.h"
 #include "framework/pools/poolable_element.h"
 
 namespace tarnel {
 
 Pool& Pool::Create(engine::SceneObject& template_, int32_t initialCount, std::string_view objectName) {
-    engine::SceneObject& object = engine::Runtime::Current().GetWorld().CreateObject(objectName);
+    engine::SceneObject& object = template_.GetWorld().CreateObject(objectName);
     Pool& pool = object.AddComponent<Pool>();
     pool._template = &template_;
     pool._initialCount = initialCount;
@@ -48,7 +47,7 @@ bool Pool::FindReceiver(Item& item) {
 
 engine::SceneObject& Pool::GetTemplateInstance(bool activeAfterAdding) {
     engine::SceneObject& copy =
-        engine::Runtime::Current().GetWorld().Instantiate(*_template, &GetTransform());
+        GetObject().GetWorld().Instantiate(*_template, &GetTransform());
     copy.SetName(fmt::format("Pooled_{}_{}", _template->Name(), _allItemsList.size()));
     copy.AddComponent<PoolableElement>().SetPool(this);
     const Item item{&copy, nullptr, nullptr};
@@ -96,7 +95,7 @@ bool Pool::Remove(const engine::Ref<engine::SceneObject>& object) {
     if (!EraseFirst(_allItemsList, object)) return false;
     Return(object);
     EraseFirst(_inactiveItemsList, object);
-    if (engine::SceneObject* alive = object.Get()) engine::Runtime::Current().GetWorld().Destroy(*alive);
+    if (engine::SceneObject* alive = object.Get()) GetObject().GetWorld().Destroy(*alive);
     return true;
 }
 

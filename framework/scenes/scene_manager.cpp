@@ -6,7 +6,6 @@
 
 #include "engine/core/log.h"
 #include "engine/routines/waits.h"
-#include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_system.h"
 #include "engine/runtime/trace.h"
 #include "engine/scene/world.h"
@@ -17,8 +16,12 @@ void SceneManager::Awake() {
     Claim({.refuse = engine::ClaimRules::Refuse::WhileAlive, .removal = engine::ClaimRules::Removal::Destroy});
 }
 
+engine::SceneSystem& SceneManager::Scenes() const {
+    return GetObject().GetWorld().GetServices().Get<engine::SceneSystem>();
+}
+
 SceneName SceneManager::CurrentScene() const {
-    return ParseSceneName(engine::Runtime::Current().GetScenes().ActiveSceneName());
+    return ParseSceneName(Scenes().ActiveSceneName());
 }
 
 void SceneManager::ChangeScene(std::string_view sceneName, bool async) {
@@ -36,7 +39,7 @@ void SceneManager::ChangeScene(SceneName sceneName, bool async) {
         return;
     }
     try {
-        engine::Runtime::Current().GetScenes().Load(ToString(sceneName));
+        Scenes().Load(ToString(sceneName));
     } catch (const std::exception& error) {
         engine::Log::Error(error.what());
         RaiseEnded(LoadSceneResult::Failed, sceneName);
@@ -48,7 +51,7 @@ void SceneManager::ChangeScene(SceneName sceneName, bool async) {
 engine::Routine SceneManager::LoadRoutine(SceneName sceneName) {
     std::shared_ptr<engine::SceneLoadOperation> operation;
     try {
-        operation = engine::Runtime::Current().GetScenes().LoadAsync(ToString(sceneName));
+        operation = Scenes().LoadAsync(ToString(sceneName));
     } catch (const std::exception& error) {
         engine::Log::Error(error.what());
     }

@@ -12,6 +12,10 @@
 #include "framework/scenes/scene_name.h"
 #include "framework/utilities/event.h"
 
+namespace engine {
+class SceneSystem;
+}
+
 namespace tarnel {
 
 class ISceneManager {
@@ -69,6 +73,7 @@ public:
     void Awake();
 
 private:
+    engine::SceneSystem& Scenes() const;
     engine::Routine LoadRoutine(SceneName sceneName);
     void RaiseStarted(SceneName sceneName, bool async);
     void RaisePercent(SceneName sceneName, float percent);

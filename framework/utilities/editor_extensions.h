@@ -10,7 +10,7 @@
 
 #include "engine/assets/assets.h"
 #include "engine/core/type_name.h"
-#include "engine/runtime/runtime.h"
+#include "engine/runtime/resources.h"
 
 namespace tarnel {
 
@@ -21,7 +21,7 @@ public:
     template <engine::DescribedStruct T>
     static std::shared_ptr<T> LoadOrCreateAsset(std::string_view assetPath, std::string_view resourcesPath) {
         (void)assetPath;
-        if (auto loaded = engine::Runtime::Current().GetAssets().Resource<T>(resourcesPath)) return loaded;
+        if (auto loaded = engine::Resources::Load<T>(resourcesPath)) return loaded;
         try {
             return std::make_shared<T>();
         } catch (const std::exception&) {

@@ -63,7 +63,6 @@ TEST_F(AudioButtonTest, TheClickSoundOutlivesAButtonThatReloadsTheScene) {
 }
 
 TEST_F(AudioTest, AMissingClickSoundNamesTheFileAndTheField) {
-    tarnel::RegisterFrameworkTypes();
     WriteAsset("scenes/Broken.json", R"({"objects": [{"name": "Play", "components": [
         {"type": "AudioButton", "_audioClip": "sounds/nothing"}]}]})");
     try {

@@ -8,18 +8,23 @@
 #include <span>
 
 #include "engine/audio/audio_system.h"
+#include "engine/audio/audio_types.h"
 #include "engine/platform/headless/silent_audio_device.h"
 #include "engine/runtime/runtime.h"
 #include "framework/audio/audio_group_manager.h"
 #include "framework/audio/audio_settings_manager.h"
 #include "framework/audio/audio_stream.h"
 #include "framework/audio/audio_stream_manager.h"
-#include "framework/boot/framework_types.h"
-#include "framework/boot/tarnel_settings.h"
+#include "framework/audio/audio_button.h"
 #include "framework/data/data_manager.h"
+#include "framework/data/register_data_types.h"
 #include "framework/json/json_manager.h"
+#include "framework/json/json_settings.h"
 #include "framework/json/library_json_client.h"
+#include "framework/pools/pool.h"
+#include "framework/pools/poolable_element.h"
 #include "framework/time/time_manager.h"
+#include "framework/utilities/settings_part.h"
 #include "support/runtime_fixture.h"
 #include "support/wav_file.h"
 
@@ -28,7 +33,7 @@ namespace audio_tests {
 class AudioTest : public testing_support::RuntimeTest {
 protected:
     AudioTest() {
-        tarnel::RegisterFrameworkTypes();
+        RegisterTypes();
         WriteAsset("sounds/tone.wav", testing_support::ToneWav(1.0f));
         WriteAsset("sounds/blip.wav", testing_support::ToneWav(0.1f));
         WriteAsset("sounds/empty.wav", testing_support::ToneWav(0.0f));
@@ -41,12 +46,25 @@ protected:
     // The services a run has when the audio services begin, then the three of them; or those of
     // `order`, in its order.
     void StartServices(std::span<const Service> order = kBootOrder) {
-        auto settings = std::make_shared<tarnel::TarnelSettings>();
+        auto settings = std::make_shared<tarnel::JsonSettings>();
         settings->jsonClient = &World().CreateObject("Client").AddComponent<tarnel::LibraryJsonClient>();
-        tarnel::TarnelSettings::SetInstance(settings);
+        tarnel::SettingsPart<tarnel::JsonSettings>::Set(settings);
         for (const Service service : order) Create(service);
     }
 
+    // The types of the audio services' scene files, and of what they use.
+    static void RegisterTypes() {
+        engine::RegisterAudioTypes();
+        tarnel::RegisterDataTypes();
+        engine::ComponentTypes::Of<tarnel::TimeManager>();
+        engine::ComponentTypes::Of<tarnel::Pool>();
+        engine::ComponentTypes::Of<tarnel::PoolableElement>();
+        engine::ComponentTypes::Of<tarnel::AudioGroupManager>();
+        engine::ComponentTypes::Of<tarnel::AudioSettingsManager>();
+        engine::ComponentTypes::Of<tarnel::AudioStreamManager>();
+        engine::ComponentTypes::Of<tarnel::AudioStream>();
+        engine::ComponentTypes::Of<tarnel::AudioButton>();
+    }
     engine::AudioClipRef Clip(const char* name) { return Engine().GetAudio().Clip(name); }
     engine::SilentAudioDevice& Device() {
         return dynamic_cast<engine::SilentAudioDevice&>(Engine().GetAudio().Device());

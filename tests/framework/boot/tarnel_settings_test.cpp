@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "boot_fixture.h"
 #include "engine/scene/data_error.h"
@@ -43,6 +44,29 @@ TEST_F(BootTest, TheSettingsFileIsReadOnceAndCanBeReplaced) {
     auto replacement = std::make_shared<TarnelSettings>();
     TarnelSettings::SetInstance(replacement);
     EXPECT_EQ(TarnelSettings::Instance(), replacement);
+}
+
+// The file keeps its one flat form; each service reads its own part of it.
+TEST_F(BootTest, TheSettingsInUseLendEachServiceItsPart) {
+    WriteAsset("templates/json_client.json", R"({"objects": [{"name": "JsonClient",
+        "components": [{"type": "EngineJsonClient"}]}]})");
+    Settings(R"({"jsonClient": "@templates/json_client", "tapticEnabled": true, "networkProbeHost": "probe.test",
+                 "networkProbePorts": [8080], "customPrefsKeys": [{"name": "LevelIndex"}]})");
+    const std::shared_ptr<TarnelSettings> settings = TarnelSettings::Instance();
+    ASSERT_NE(tarnel::SettingsPart<tarnel::JsonSettings>::Instance()->jsonClient.Get(), nullptr);
+    EXPECT_EQ(tarnel::SettingsPart<tarnel::JsonSettings>::Instance()->jsonClient->Type().Name(), "EngineJsonClient");
+    EXPECT_EQ(tarnel::SettingsPart<tarnel::NetworkSettings>::Instance()->networkProbeHost, "probe.test");
+    EXPECT_EQ(tarnel::SettingsPart<tarnel::NetworkSettings>::Instance()->networkProbePorts, std::vector<uint16_t>{8080});
+    EXPECT_EQ(tarnel::SettingsPart<tarnel::DataSettings>::Instance()->customPrefsKeys.size(), 1u);
+    settings->tapticEnabled = false;
+    EXPECT_FALSE(tarnel::SettingsPart<tarnel::TapticSettings>::Instance()->tapticEnabled) << "the part is the same field";
+
+    TarnelSettings::SetInstance(std::make_shared<TarnelSettings>());
+    EXPECT_TRUE(tarnel::SettingsPart<tarnel::NetworkSettings>::Instance()->networkProbeHost.empty())
+        << "replacing the settings replaces the parts";
+    Restart();
+    EXPECT_TRUE(tarnel::SettingsPart<tarnel::DataSettings>::Instance()->customPrefsKeys.empty())
+        << "a fresh runtime starts from the defaults";
 }
 
 TEST_F(BootTest, AMalformedSettingsFileIsAnErrorNamingTheFileAndTheField) {

@@ -7,9 +7,11 @@
 
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/scene_object.h"
-#include "framework/boot/tarnel_settings.h"
+#include "framework/data/data_settings.h"
 #include "framework/json/json_manager.h"
+#include "framework/json/json_settings.h"
 #include "framework/json/library_json_client.h"
+#include "framework/utilities/settings_part.h"
 #include "support/runtime_fixture.h"
 
 namespace {
@@ -23,11 +25,16 @@ class DataManagerTest : public testing_support::RuntimeTest {
 protected:
     // The services above the data manager in the boot order, with these custom keys.
     void StartServices(std::vector<EditorPrefsKey> customKeys = {}) {
-        auto settings = std::make_shared<tarnel::TarnelSettings>();
-        settings->jsonClient = &World().CreateObject("Client").AddComponent<tarnel::LibraryJsonClient>();
-        settings->customPrefsKeys = std::move(customKeys);
-        tarnel::TarnelSettings::SetInstance(settings);
+        auto json = std::make_shared<tarnel::JsonSettings>();
+        json->jsonClient = &World().CreateObject("Client").AddComponent<tarnel::LibraryJsonClient>();
+        tarnel::SettingsPart<tarnel::JsonSettings>::Set(json);
+        UseKeys(std::move(customKeys));
         World().CreateObject("JsonManager").AddComponent<tarnel::JsonManager>();
+    }
+    static void UseKeys(std::vector<EditorPrefsKey> customKeys) {
+        auto settings = std::make_shared<tarnel::DataSettings>();
+        settings->customPrefsKeys = std::move(customKeys);
+        tarnel::SettingsPart<tarnel::DataSettings>::Set(settings);
     }
     DataManager& CreateManager() { return World().CreateObject("DataManager").AddComponent<DataManager>(); }
 };
@@ -75,14 +82,12 @@ TEST_F(DataManagerTest, AKeyThatIsNoMemberOrRepeatedStopsTheBindingThereNamingTh
     }
 }
 
-TEST_F(DataManagerTest, ReadsCustomKeysFromTheSettingsAsset) {
-    WriteAsset("resources/TarnelSettings.json", R"({"customPrefsKeys": [
-        {"name": "LevelCounter", "dataType": "Int", "encrypted": true, "defaultValueInt": 0}]})");
-    tarnel::TarnelSettings::Instance();  // read before any service, as the boot does
+TEST_F(DataManagerTest, BindsTheCustomKeysOfItsSettings) {
+    UseKeys({EditorPrefsKey::GetInt("LevelCounter", 0, true)});
     World().CreateObject("JsonManager").AddComponent<tarnel::JsonManager>();
     DataManager& data = CreateManager();
     EXPECT_EQ(data.GetManager(PrefsKey::LevelCounter), &data.EncryptedPrefsManager());
-    EXPECT_EQ(data.DefaultJsonConverter(), nullptr) << "that asset names no JSON client";
+    EXPECT_EQ(data.DefaultJsonConverter(), nullptr) << "no JSON client was named";
 }
 
 TEST_F(DataManagerTest, VolumesReadOneOnAFreshInstallAndWhatWasSetInTheNextRun) {
@@ -152,8 +157,8 @@ TEST_F(DataManagerTest, TheInstanceIsResetWithTheRuntime) {
     EXPECT_EQ(DataManager::Instance(), nullptr);
 }
 
-TEST(TarnelSettingsPrefsKeys, TheVolumesComeFirstThenTheCustomKeysInOrder) {
-    tarnel::TarnelSettings settings;
+TEST(DataSettingsPrefsKeys, TheVolumesComeFirstThenTheCustomKeysInOrder) {
+    tarnel::DataSettings settings;
     settings.customPrefsKeys = {EditorPrefsKey::GetInt("LevelIndex"),
                                 EditorPrefsKey::GetBool("LevelCounter", true)};
     const auto keys = settings.GetPrefsKeys();

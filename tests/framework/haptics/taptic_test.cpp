@@ -9,11 +9,11 @@
 #include "engine/runtime/scene_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_types.h"
-#include "framework/boot/framework_types.h"
-#include "framework/boot/tarnel_settings.h"
 #include "framework/haptics/taptic_button.h"
 #include "framework/haptics/taptic_client.h"
 #include "framework/haptics/taptic_manager.h"
+#include "framework/haptics/taptic_settings.h"
+#include "framework/utilities/settings_part.h"
 #include "support/runtime_fixture.h"
 
 namespace {
@@ -35,7 +35,9 @@ public:
 class TapticTest : public testing_support::RuntimeTest {
 protected:
     TapticTest() {
-        tarnel::RegisterFrameworkTypes();
+        engine::ComponentTypes::Of<tarnel::VendorTapticClient>();
+        engine::ComponentTypes::Of<TapticManager>();
+        engine::ComponentTypes::Of<tarnel::TapticButton>();
         engine::RegisterUiTypes();
         engine::ComponentTypes::Of<NamedClient>();
         NamedClient::calls.clear();
@@ -43,7 +45,7 @@ protected:
         engine::SceneObject& vendor = World().CreateObject("Vendor");
         World().DontDestroyOnLoad(vendor);
         settings->tapticClient = &vendor.AddComponent<tarnel::VendorTapticClient>();
-        tarnel::TarnelSettings::SetInstance(settings);
+        tarnel::SettingsPart<tarnel::TapticSettings>::Set(settings);
     }
 
     TapticManager& CreateManager() {
@@ -56,7 +58,7 @@ protected:
     }
     engine::RecordingHaptics& Device() { return dynamic_cast<engine::RecordingHaptics&>(Engine().GetHaptics()); }
 
-    std::shared_ptr<tarnel::TarnelSettings> settings = std::make_shared<tarnel::TarnelSettings>();
+    std::shared_ptr<tarnel::TapticSettings> settings = std::make_shared<tarnel::TapticSettings>();
 };
 
 TEST_F(TapticTest, TheVendorClientPlaysEachPatternWithAFallBackVibrationAndNoControllerRumble) {

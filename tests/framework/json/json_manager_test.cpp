@@ -5,10 +5,12 @@
 #include <memory>
 #include <stdexcept>
 
+#include "engine/assets/assets.h"
 #include "engine/scene/scene_object.h"
-#include "framework/boot/tarnel_settings.h"
-#include "framework/data/register_data_types.h"
+#include "framework/json/engine_json_client.h"
+#include "framework/json/json_settings.h"
 #include "framework/json/library_json_client.h"
+#include "framework/utilities/settings_part.h"
 #include "support/runtime_fixture.h"
 
 namespace {
@@ -29,9 +31,9 @@ class JsonManagerTest : public testing_support::RuntimeTest {
 protected:
     tarnel::JsonClient& UseClient() {
         auto& client = World().CreateObject("Client").AddComponent<tarnel::LibraryJsonClient>();
-        auto settings = std::make_shared<tarnel::TarnelSettings>();
+        auto settings = std::make_shared<tarnel::JsonSettings>();
         settings->jsonClient = &client;
-        tarnel::TarnelSettings::SetInstance(settings);
+        tarnel::SettingsPart<tarnel::JsonSettings>::Set(settings);
         return client;
     }
     JsonManager& CreateManager() { return World().CreateObject("JsonManager").AddComponent<JsonManager>(); }
@@ -57,19 +59,20 @@ TEST_F(JsonManagerTest, ASecondManagerRemovesItselfAndKeepsTheRegisteredClient) 
 }
 
 TEST_F(JsonManagerTest, WithoutAClientEveryConversionFails) {
-    tarnel::TarnelSettings::SetInstance(std::make_shared<tarnel::TarnelSettings>());
+    tarnel::SettingsPart<tarnel::JsonSettings>::Set(std::make_shared<tarnel::JsonSettings>());
     JsonManager& manager = CreateManager();
     EXPECT_EQ(manager.JsonClient(), nullptr);
     EXPECT_THROW(manager.Serialize(Point{}), std::logic_error);
     EXPECT_THROW(manager.Deserialize<Point>("{}"), std::logic_error);
 }
 
-TEST_F(JsonManagerTest, TakesTheClientThatTheSettingsAssetNames) {
-    tarnel::RegisterDataTypes();
+TEST_F(JsonManagerTest, TakesTheClientThatItsSettingsNameFromATemplate) {
+    engine::ComponentTypes::Of<tarnel::EngineJsonClient>();
     WriteAsset("templates/json_client.json", R"({"objects": [{"name": "JsonClient",
         "components": [{"type": "EngineJsonClient"}]}]})");
-    WriteAsset("resources/TarnelSettings.json", R"({"jsonClient": "@templates/json_client"})");
-    tarnel::TarnelSettings::Instance();  // read before any service, as the boot does
+    auto settings = std::make_shared<tarnel::JsonSettings>();
+    settings->jsonClient = Engine().GetAssets().Template("templates/json_client").GetComponent<tarnel::JsonClient>();
+    tarnel::SettingsPart<tarnel::JsonSettings>::Set(settings);
     JsonManager& manager = CreateManager();
     ASSERT_NE(manager.JsonClient(), nullptr);
     EXPECT_EQ(manager.JsonClient()->Type().Name(), "EngineJsonClient");

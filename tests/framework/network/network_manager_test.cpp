@@ -8,8 +8,8 @@
 
 #include "engine/platform/headless/scripted_probe.h"
 #include "engine/runtime/time.h"
-#include "framework/boot/framework_types.h"
-#include "framework/boot/tarnel_settings.h"
+#include "framework/network/network_settings.h"
+#include "framework/utilities/settings_part.h"
 #include "support/runtime_fixture.h"
 
 namespace {
@@ -25,10 +25,9 @@ constexpr const char* kFailure = "host lookup of 'probe.test' failed: Temporary 
 class NetworkManagerTest : public testing_support::RuntimeTest {
 protected:
     NetworkManagerTest() {
-        tarnel::RegisterFrameworkTypes();
-        auto settings = std::make_shared<tarnel::TarnelSettings>();
+        auto settings = std::make_shared<tarnel::NetworkSettings>();
         settings->networkProbeHost = kHost;
-        tarnel::TarnelSettings::SetInstance(settings);
+        tarnel::SettingsPart<tarnel::NetworkSettings>::Set(settings);
         Probe().ScriptLookup(kHost, {{kAddress, "192.0.2.8"}, std::nullopt, 0});
         Probe().ScriptPing(kAddress, 0.05);
     }
@@ -74,7 +73,7 @@ TEST_F(NetworkManagerTest, ALookupWithoutAnAddressAnnouncesFalseOnce) {
         Restart();
         heard.clear();
         log.Clear();
-        tarnel::TarnelSettings::Instance()->networkProbeHost = kHost;
+        tarnel::SettingsPart<tarnel::NetworkSettings>::Instance()->networkProbeHost = kHost;
         Probe().ScriptLookup(kHost, {{kAddress}, std::nullopt, 0});
         CreateMonitor();
         Seconds(0.5f);
@@ -89,7 +88,7 @@ TEST_F(NetworkManagerTest, ALookupWithoutAnAddressAnnouncesFalseOnce) {
 
 // The default settings enable the monitor without a host: it says so once, not every cycle.
 TEST_F(NetworkManagerTest, AFirstCycleThatFailsAnnouncesNothingAndAnEmptyHostSaysWhatIsMissingOnce) {
-    tarnel::TarnelSettings::Instance()->networkProbeHost.clear();
+    tarnel::SettingsPart<tarnel::NetworkSettings>::Instance()->networkProbeHost.clear();
     NetworkManager& monitor = CreateMonitor();
     Seconds(2.5f);
     EXPECT_TRUE(heard.empty());

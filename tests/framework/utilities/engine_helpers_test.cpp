@@ -11,7 +11,6 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
-#include "framework/boot/framework_types.h"
 #include "framework/utilities/canvas_extensions.h"
 #include "framework/utilities/debug_draw_extensions.h"
 #include "framework/utilities/editor_extensions.h"
@@ -134,20 +133,20 @@ TEST_F(Helpers, KillIfPlayingKillsOnlyAPlayingTween) {
 }
 
 TEST_F(Helpers, GetTypeByNameFindsEveryRegisteredTypeByItsShortName) {
-    RegisterFrameworkTypes();
+    engine::ComponentTypes::Of<Marker>();
     engine::Types::Of<Tuning>();
-    const engine::TypeRecord* component = TypeUtility::GetTypeByName("SceneManager");
+    const engine::TypeRecord* component = TypeUtility::GetTypeByName("Marker");
     ASSERT_NE(component, nullptr);
-    EXPECT_EQ(component->component, engine::ComponentTypes::Find("SceneManager"));
-    for (const char* data : {"TarnelSettings", "EditorPrefsKey", "Tuning"}) {
+    EXPECT_EQ(component->component, engine::ComponentTypes::Find("Marker"));
+    for (const char* data : {"Tuning"}) {
         const engine::TypeRecord* found = TypeUtility::GetTypeByName(data);
         ASSERT_NE(found, nullptr) << data;
         EXPECT_EQ(found->name, data);
         EXPECT_EQ(found->component, nullptr) << data;
     }
     EXPECT_NE(TypeUtility::GetTypeByName("Tuning")->fields->Find("speed"), nullptr);
-    EXPECT_EQ(TypeUtility::GetTypeByName("tarnel::SceneManager"), nullptr);
-    EXPECT_EQ(TypeUtility::GetTypeByName("scenemanager"), nullptr);
+    EXPECT_EQ(TypeUtility::GetTypeByName("tarnel::Marker"), nullptr);
+    EXPECT_EQ(TypeUtility::GetTypeByName("marker"), nullptr);
 }
 
 TEST_F(Helpers, DebugShapesAreRecordedInTheirColourAndPlacementAndTheStateIsRestored) {

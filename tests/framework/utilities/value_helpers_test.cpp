@@ -4,13 +4,36 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
-#include "framework/scenes/scene_name.h"
 #include "framework/utilities/color_extensions.h"
 #include "framework/utilities/convert_extensions.h"
 #include "framework/utilities/flag_extensions.h"
 #include "framework/utilities/math_extensions.h"
+
+namespace tarnel {
+namespace {
+
+enum class Weather : int32_t { Sun = 0, Rain = 1, Snow = 2 };
+enum class Wind : int32_t { Calm = 0, Gale = 1 };
+
+}  // namespace
+}  // namespace tarnel
+
+template <>
+struct engine::EnumMembers<tarnel::Weather> {
+    static constexpr std::array values{std::pair{std::string_view("Sun"), tarnel::Weather::Sun},
+                                       std::pair{std::string_view("Rain"), tarnel::Weather::Rain},
+                                       std::pair{std::string_view("Snow"), tarnel::Weather::Snow}};
+};
+
+template <>
+struct engine::EnumMembers<tarnel::Wind> {
+    static constexpr std::array values{std::pair{std::string_view("Calm"), tarnel::Wind::Calm},
+                                       std::pair{std::string_view("Gale"), tarnel::Wind::Gale}};
+};
 
 namespace tarnel {
 namespace {
@@ -88,10 +111,10 @@ TEST(ConvertExtensions, BoolsIntegersAndMemberNames) {
     EXPECT_EQ(ConvertExtensions::ToInt(false), 0);
     EXPECT_TRUE(ConvertExtensions::ToBool(-7));
     EXPECT_FALSE(ConvertExtensions::ToBool(0));
-    EXPECT_EQ(ConvertExtensions::StringToEnum<SceneName>("Game"), SceneName::Game);
-    EXPECT_THROW(ConvertExtensions::StringToEnum<SceneName>("game"), std::invalid_argument);
-    EXPECT_EQ(EnumExtensions::GetEnumElementsCount<SceneName>(), 3);
-    EXPECT_EQ(EnumExtensions::GetEnumElementsCount(LoadSceneResult::Failed), 3);
+    EXPECT_EQ(ConvertExtensions::StringToEnum<Weather>("Rain"), Weather::Rain);
+    EXPECT_THROW(ConvertExtensions::StringToEnum<Weather>("rain"), std::invalid_argument);
+    EXPECT_EQ(EnumExtensions::GetEnumElementsCount<Weather>(), 3);
+    EXPECT_EQ(EnumExtensions::GetEnumElementsCount(Wind::Gale), 2);
 }
 
 }  // namespace
