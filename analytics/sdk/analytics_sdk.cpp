@@ -6,8 +6,8 @@
 #include "engine/core/log.h"
 #include "engine/core/private_files.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/time.h"
 #include "engine/runtime/trace.h"
-#include "engine/time/clock.h"
 
 namespace midges {
 namespace {
@@ -41,12 +41,12 @@ bool MakeRoomInEventLog(const std::filesystem::path& file, std::size_t lineBytes
 }
 
 void AppendToEventLog(const nlohmann::json& event) {
-    const std::filesystem::path& folder = engine::Runtime::Current().DataDirectory();
+    const std::filesystem::path& folder = engine::Application::DataDirectory();
     std::error_code error;
     engine::CreatePrivateDirectories(folder, error);
     const std::filesystem::path file = folder / AnalyticsSdk::kEventLogName;
     nlohmann::json line = event;
-    line["frame"] = engine::Runtime::Current().GetClock().FrameCount();
+    line["frame"] = engine::Time::FrameCount();
     const std::string text = line.dump() + '\n';
     if (!MakeRoomInEventLog(file, text.size())) return;
     engine::CreatePrivateFile(file, error);  // a failure shows when it is opened

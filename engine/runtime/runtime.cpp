@@ -342,6 +342,8 @@ bool Application::IsEditor() { return Runtime::Current().GetPlatform().info.isEd
 
 std::string_view Application::Platform() { return Runtime::Current().GetPlatform().info.name; }
 
+const std::filesystem::path& Application::DataDirectory() { return Runtime::Current().DataDirectory(); }
+
 void Application::Quit() { Runtime::Current().Quit(); }
 
 }  // namespace engine

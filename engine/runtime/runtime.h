@@ -139,6 +139,8 @@ public:
     static bool IsEditor();
     // The platform's name (PlatformInfo::name).
     static std::string_view Platform();
+    // The player's data folder (RuntimeOptions::dataDirectory).
+    static const std::filesystem::path& DataDirectory();
     static void Quit();
 };
 
