@@ -7,6 +7,7 @@
 #include <limits>
 #include <glm/gtc/matrix_transform.hpp>
 #include <stdexcept>
+#include <string>
 
 #include "backends/gles3/shader_sources.h"
 
@@ -19,6 +20,8 @@ static_assert(sizeof(engine::ParticlePoint) == 36,
 static_assert(sizeof(QuadVertex) == 52, "the quad layout below assumes packed floats");
 
 constexpr GLsizei kInstanceStride = sizeof(engine::PacketInstance);
+
+std::string Source(const char* body, const std::string& defines) { return "#version 300 es\n" + defines + body; }
 
 const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
@@ -58,28 +61,42 @@ void SetDepthTest(bool on) {
 
 }  // namespace
 
+Gles3RenderDevice::MeshProgram::MeshProgram(bool pointLights)
+    : program(pointLights ? "mesh with point lights" : "mesh",
+              Source(shaders::kMeshVertex, pointLights ? "#define POINT_LIGHTS\n" : "").c_str(),
+              Source(shaders::kMeshFragment, pointLights ? "#define POINT_LIGHTS\n" : "").c_str()),
+      viewProjection(program.Uniform("uViewProjection")),
+      texture(program.Uniform("uTexture")),
+      textured(program.Uniform("uTextured")),
+      tintMask(program.Uniform("uTintMask")),
+      toLight(program.Uniform("uToLight")),
+      lightColor(program.Uniform("uLightColor")),
+      ambient(program.Uniform("uAmbient")),
+      eye(program.Uniform("uEye")),
+      haze(program.Uniform("uHaze")),
+      hazeColor(program.Uniform("uHazeColor")) {
+    // Samplers keep their texture units for the programs' lifetime.
+    program.Use();
+    glUniform1i(texture, 0);
+    if (!pointLights) return;
+    pointCount = program.Uniform("uPointCount");
+    pointPosition = program.Uniform("uPointPosition");
+    pointColor = program.Uniform("uPointColor");
+    pointRange = program.Uniform("uPointRange");
+}
+
 Gles3RenderDevice::Gles3RenderDevice(std::unique_ptr<FontAtlas> font)
     : _font(std::move(font)),
-      _meshProgram("mesh", shaders::kMeshVertex, shaders::kMeshFragment),
       _pointProgram("particles", shaders::kPointVertex, shaders::kPointFragment),
-      _skyProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment),
+      _skyProgram("sky", Source(shaders::kSkyVertex, "#define SKY_ROWS " + std::to_string(shaders::kSkyRows) + "\n").c_str(),
+                  shaders::kSkyFragment),
       _quadProgram("text and UI", shaders::kQuadVertex, shaders::kQuadFragment),
       _quadBuilder(*_font) {
-    _meshUniforms = {_meshProgram.Uniform("uViewProjection"), _meshProgram.Uniform("uTexture"),
-                     _meshProgram.Uniform("uTintMask"),       _meshProgram.Uniform("uToLight"),
-                     _meshProgram.Uniform("uLightColor"),     _meshProgram.Uniform("uAmbient"),
-                     _meshProgram.Uniform("uEye"),            _meshProgram.Uniform("uHaze"),
-                     _meshProgram.Uniform("uHazeColor"),      _meshProgram.Uniform("uPointCount"),
-                     _meshProgram.Uniform("uPointPosition"),  _meshProgram.Uniform("uPointColor"),
-                     _meshProgram.Uniform("uPointRange")};
-    _skyUniforms = {_skyProgram.Uniform("uHorizonY"), _skyProgram.Uniform("uHorizon"),
-                    _skyProgram.Uniform("uZenith")};
+    _skyUniforms = {_skyProgram.Uniform("uHorizonY"), _skyProgram.Uniform("uBottomY"),
+                    _skyProgram.Uniform("uHorizon"), _skyProgram.Uniform("uZenith")};
     _pointUniforms = {_pointProgram.Uniform("uView"), _pointProgram.Uniform("uProjection")};
     _quadUniforms = {_quadProgram.Uniform("uToClip"), _quadProgram.Uniform("uImage"), _quadProgram.Uniform("uFont")};
     _fontTexture = MakeFontTexture(*_font);
-    // Samplers keep their texture units for the programs' lifetime.
-    _meshProgram.Use();
-    glUniform1i(_meshUniforms.texture, 0);
     _quadProgram.Use();
     glUniform1i(_quadUniforms.image, 0);
     glUniform1i(_quadUniforms.font, 1);
@@ -220,6 +237,15 @@ void Gles3RenderDevice::Submit(const engine::FramePacket& packet) {
     glBindVertexArray(0);
 }
 
+const Gles3RenderDevice::MeshProgram& Gles3RenderDevice::MeshProgramFor(const engine::FramePacket& packet) {
+    const bool pointLights = std::any_of(packet.lights.begin(), packet.lights.end(), [](const engine::PacketLight& light) {
+        return light.kind == engine::PacketLight::Kind::Point;
+    });
+    if (!pointLights) return _meshProgram;
+    if (!_pointLitMeshProgram) _pointLitMeshProgram = std::make_unique<MeshProgram>(true);
+    return *_pointLitMeshProgram;
+}
+
 void Gles3RenderDevice::SetLight(const engine::FramePacket& packet) {
     engine::Vector3 toLight(0, 1, 0);
     engine::Vector3 color(0.0f);
@@ -242,13 +268,15 @@ void Gles3RenderDevice::SetLight(const engine::FramePacket& packet) {
             directional = true;
         }
     }
-    glUniform1i(_meshUniforms.pointCount, points);
-    glUniform3fv(_meshUniforms.pointPosition, kMaxPointLights, &pointPositions[0].x);
-    glUniform3fv(_meshUniforms.pointColor, kMaxPointLights, &pointColors[0].x);
-    glUniform1fv(_meshUniforms.pointRange, kMaxPointLights, pointRanges.data());
-    glUniform3f(_meshUniforms.toLight, toLight.x, toLight.y, toLight.z);
-    glUniform3f(_meshUniforms.lightColor, color.x, color.y, color.z);
-    glUniform3f(_meshUniforms.ambient, packet.ambient.r, packet.ambient.g, packet.ambient.b);
+    if (_mesh->pointCount >= 0) {
+        glUniform1i(_mesh->pointCount, points);
+        glUniform3fv(_mesh->pointPosition, kMaxPointLights, &pointPositions[0].x);
+        glUniform3fv(_mesh->pointColor, kMaxPointLights, &pointColors[0].x);
+        glUniform1fv(_mesh->pointRange, kMaxPointLights, pointRanges.data());
+    }
+    glUniform3f(_mesh->toLight, toLight.x, toLight.y, toLight.z);
+    glUniform3f(_mesh->lightColor, color.x, color.y, color.z);
+    glUniform3f(_mesh->ambient, packet.ambient.r, packet.ambient.g, packet.ambient.b);
 }
 
 void Gles3RenderDevice::DrawCamera(const engine::FramePacket& packet, const engine::PacketCamera& camera) {
@@ -273,8 +301,9 @@ void Gles3RenderDevice::DrawCamera(const engine::FramePacket& packet, const engi
     const engine::Matrix4 viewProjection = camera.projection * camera.view;
     if (camera.sky.a > 0.0f) DrawSky(camera, viewProjection);
     SetDepthTest(true);
-    _meshProgram.Use();
-    glUniformMatrix4fv(_meshUniforms.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+    _mesh = &MeshProgramFor(packet);
+    _mesh->program.Use();
+    glUniformMatrix4fv(_mesh->viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
     SetLight(packet);
     SetHaze(camera);
     bool particlesDrawn = false;
@@ -282,7 +311,7 @@ void Gles3RenderDevice::DrawCamera(const engine::FramePacket& packet, const engi
         if (batch.transparent && !particlesDrawn) {
             DrawParticles(camera);
             particlesDrawn = true;
-            _meshProgram.Use();
+            _mesh->program.Use();
             SetBlending(true);
             glDepthMask(GL_FALSE);
         }
@@ -306,29 +335,33 @@ void Gles3RenderDevice::DrawSky(const engine::PacketCamera& camera, const engine
     SetDepthTest(false);
     glDepthMask(GL_FALSE);
     _skyProgram.Use();
-    glUniform1f(_skyUniforms.horizonY, HorizonY(camera, viewProjection));
+    const float horizonY = HorizonY(camera, viewProjection);
+    // The clear painted below the horizon in its colour already.
+    glUniform1f(_skyUniforms.horizonY, horizonY);
+    glUniform1f(_skyUniforms.bottomY, camera.clearColor ? horizonY : -1.0f);
     glUniform3f(_skyUniforms.horizon, camera.background.r, camera.background.g, camera.background.b);
     glUniform3f(_skyUniforms.zenith, camera.sky.r, camera.sky.g, camera.sky.b);
     glBindVertexArray(_skyArray);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (shaders::kSkyRows + 2));
     ++_stats.drawCalls;
     glDepthMask(GL_TRUE);
 }
 
 void Gles3RenderDevice::SetHaze(const engine::PacketCamera& camera) {
     const engine::Vector3 eye = glm::inverse(camera.view)[3];
-    glUniform3f(_meshUniforms.eye, eye.x, eye.y, eye.z);
+    glUniform3f(_mesh->eye, eye.x, eye.y, eye.z);
     // Without a sky nothing hazes: the range starts beyond any distance.
     const bool sky = camera.sky.a > 0.0f;
     const float far = sky ? camera.farClip : std::numeric_limits<float>::max();
-    glUniform2f(_meshUniforms.haze, far * 0.3f, far);
-    glUniform3f(_meshUniforms.hazeColor, camera.background.r, camera.background.g, camera.background.b);
+    glUniform2f(_mesh->haze, far * 0.3f, 1.0f / std::max(far * 0.7f, 1e-4f));
+    glUniform3f(_mesh->hazeColor, camera.background.r, camera.background.g, camera.background.b);
 }
 
 void Gles3RenderDevice::DrawBatch(const engine::InstanceBatch& batch) {
     if (batch.instanceCount == 0) return;
     const GpuMesh& mesh = _meshes.Get(batch.mesh);
-    glUniform1i(_meshUniforms.tintMask, batch.tintMask ? 1 : 0);
+    glUniform1i(_mesh->textured, batch.texture != engine::NoTexture ? 1 : 0);
+    glUniform1i(_mesh->tintMask, batch.tintMask ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _textures.Get(batch.texture));
     glBindVertexArray(mesh.vertexArray);

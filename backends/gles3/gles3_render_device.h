@@ -1,12 +1,12 @@
 #pragma once
 // The render device on OpenGL ES 3.0 (and so WebGL 2): draws a frame packet into the current
-// context's default framebuffer. Each camera clears its viewport (and paints its sky, if it has
-// one) and draws opaque batches, the particles, transparent batches and the 3D labels, lit by
-// the packet's first directional light, its first four point lights (each fading to nothing at
-// its range) and its ambient, and hazed into the sky's horizon; the canvases follow over every
-// camera. Each instance batch is one instanced draw call however
-// many instances it holds. The window that made the context presents the frame; ReadPixels
-// reads it before that.
+// context's default framebuffer. Each camera clears its viewport (and paints its sky above the
+// horizon, if it has one) and draws opaque batches, the particles, transparent batches and the
+// 3D labels, lit by the packet's first directional light and its ambient at each vertex, and by
+// its first four point lights (each fading to nothing at its range) at each fragment, and hazed
+// into the sky's horizon; the canvases follow over every camera. Each instance batch is one
+// instanced draw call however many instances it holds. The window that made the context
+// presents the frame; ReadPixels reads it before that.
 
 #include <memory>
 #include <vector>
@@ -69,20 +69,29 @@ private:
     void SetLight(const engine::FramePacket& packet);
     static constexpr int kMaxPointLights = 4;
 
+    // A mesh program with its uniforms: the one with point lights exists only for packets that
+    // have some, and only it has the point uniforms.
+    struct MeshProgram {
+        explicit MeshProgram(bool pointLights);
+        ShaderProgram program;
+        GLint viewProjection, texture, textured, tintMask, toLight, lightColor, ambient, eye, haze, hazeColor;
+        GLint pointCount = -1, pointPosition = -1, pointColor = -1, pointRange = -1;
+    };
+    // The mesh program for this packet, made on first need.
+    const MeshProgram& MeshProgramFor(const engine::FramePacket& packet);
+
     std::unique_ptr<FontAtlas> _font;
     MeshStore _meshes;
     TextureStore _textures;
     GLuint _fontTexture = 0;
-    ShaderProgram _meshProgram;
+    MeshProgram _meshProgram{false};
+    std::unique_ptr<MeshProgram> _pointLitMeshProgram;
+    const MeshProgram* _mesh = &_meshProgram;  // this frame's
     ShaderProgram _pointProgram;
     ShaderProgram _skyProgram;
     ShaderProgram _quadProgram;
     struct {
-        GLint viewProjection, texture, tintMask, toLight, lightColor, ambient, eye, haze, hazeColor;
-        GLint pointCount, pointPosition, pointColor, pointRange;
-    } _meshUniforms{};
-    struct {
-        GLint horizonY, horizon, zenith;
+        GLint horizonY, bottomY, horizon, zenith;
     } _skyUniforms{};
     struct {
         GLint view, projection;

@@ -14,10 +14,14 @@ enum PointAttribute : unsigned {
 };
 enum QuadAttribute : unsigned { QuadPosition = 0, QuadUv = 2, QuadColor = 3, QuadLocal = 4, QuadParams = 5 };
 
-// Lit meshes, one instance per model matrix and colour. uTintMask: the texture's alpha marks
-// where the colour tints it, and the surface is opaque. uHaze: the distances where haze into
-// uHazeColor starts and is whole.
-inline constexpr const char* kMeshVertex = R"(#version 300 es
+// Lit meshes, one instance per model matrix and colour, with no version line: the device puts
+// "#version 300 es" before them, and "#define POINT_LIGHTS" for the variant that draws packets
+// with point lights. The sun and the ambient light each vertex, which a software renderer shades
+// far cheaper than each fragment; point lights, fading to nothing at their range, light each
+// fragment. uTextured: the batch has a texture (else none is sampled); uTintMask: its alpha
+// marks where the colour tints it, and the surface is opaque. uHaze: the distance where haze
+// into uHazeColor starts, and one over the distance it takes to be whole.
+inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -27,80 +31,101 @@ layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aColor;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
+uniform vec3 uEye;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec3 vLight;
 out vec2 vUv;
 out vec4 vColor;
-out vec3 vWorld;
+out vec3 vFromEye;
+#ifdef POINT_LIGHTS
+out vec3 vNormal;
+#endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vec3 normal = normalize(transpose(inverse(mat3(model))) * aNormal);
+    vLight = uAmbient + uLightColor * max(dot(normal, uToLight), 0.0);
+#ifdef POINT_LIGHTS
+    vNormal = normal;
+#endif
     vUv = aUv;
     vColor = aColor;
     vec4 world = model * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
+    vFromEye = world.xyz - uEye;
     gl_Position = uViewProjection * world;
 }
 )";
 
-inline constexpr const char* kMeshFragment = R"(#version 300 es
+inline constexpr const char* kMeshFragment = R"(
 precision highp float;
-in vec3 vNormal;
+in vec3 vLight;
 in vec2 vUv;
 in vec4 vColor;
-in vec3 vWorld;
+in vec3 vFromEye;
 uniform sampler2D uTexture;
+uniform bool uTextured;
 uniform bool uTintMask;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-// Point lights fade to nothing at their range.
+uniform vec2 uHaze;
+uniform vec3 uHazeColor;
+#ifdef POINT_LIGHTS
+in vec3 vNormal;
+uniform vec3 uEye;
 uniform int uPointCount;
 uniform vec3 uPointPosition[4];
 uniform vec3 uPointColor[4];
 uniform float uPointRange[4];
-uniform vec3 uEye;
-uniform vec2 uHaze;
-uniform vec3 uHazeColor;
+#endif
 out vec4 outColor;
 void main() {
-    vec4 texel = texture(uTexture, vUv);
-    vec4 color = uTintMask ? vec4(texel.rgb * mix(vec3(1.0), vColor.rgb, texel.a), 1.0) : vColor * texel;
+    vec4 color = vColor;
+    if (uTextured) {
+        vec4 texel = texture(uTexture, vUv);
+        color = uTintMask ? vec4(texel.rgb * mix(vec3(1.0), vColor.rgb, texel.a), 1.0) : vColor * texel;
+    }
+    vec3 light = vLight;
+#ifdef POINT_LIGHTS
     vec3 normal = normalize(vNormal);
-    vec3 light = uAmbient + uLightColor * max(dot(normal, uToLight), 0.0);
+    vec3 world = uEye + vFromEye;
     for (int i = 0; i < uPointCount; ++i) {
-        vec3 toPoint = uPointPosition[i] - vWorld;
+        vec3 toPoint = uPointPosition[i] - world;
         float distanceToPoint = length(toPoint);
         float fade = clamp(1.0 - distanceToPoint / max(uPointRange[i], 1e-4), 0.0, 1.0);
         light += uPointColor[i] * max(dot(normal, toPoint / max(distanceToPoint, 1e-4)), 0.0) * fade * fade;
     }
-    vec3 lit = color.rgb * light;
-    float haze = clamp((distance(vWorld, uEye) - uHaze.x) / max(uHaze.y - uHaze.x, 1e-4), 0.0, 1.0);
-    outColor = vec4(mix(lit, uHazeColor, haze * haze), color.a);
+#endif
+    float haze = clamp((length(vFromEye) - uHaze.x) * uHaze.y, 0.0, 1.0);
+    outColor = vec4(mix(color.rgb * light, uHazeColor, haze * haze), color.a);
 }
 )";
 
-// The sky behind a camera's view: a full-screen triangle at the far plane, fading from the
-// horizon line (uHorizonY, in clip space) to the top of the view.
-inline constexpr const char* kSkyVertex = R"(#version 300 es
-out float vY;
+// The sky behind a camera's view, above the horizon line (uHorizonY, in clip space): a strip of
+// kSkyRows rows at the far plane, each row's colour set at its vertices, from the horizon's to
+// the zenith's at the top of the view; below it, down to uBottomY, a band in the horizon's
+// colour (none where the camera's clear paints it). Rows lie closer near the horizon, where the
+// fade is quickest, so that the strip's straight steps follow its curve.
+// No version line either: the device puts it before, and "#define SKY_ROWS" with kSkyRows.
+inline constexpr int kSkyRows = 8;
+inline constexpr const char* kSkyVertex = R"(
+uniform float uHorizonY;
+uniform float uBottomY;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+out vec3 vColor;
 void main() {
-    vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vY = corner.y;
-    gl_Position = vec4(corner, 1.0, 1.0);
+    int row = gl_VertexID / 2;
+    float up = float(max(row - 1, 0)) / float(SKY_ROWS);
+    float y = row == 0 ? uBottomY : mix(uHorizonY, 1.0, up * up);
+    vColor = mix(uHorizon, uZenith, up);
+    gl_Position = vec4(gl_VertexID % 2 == 0 ? -1.0 : 1.0, y, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(#version 300 es
-precision highp float;
-in float vY;
-uniform float uHorizonY;
-uniform vec3 uHorizon;
-uniform vec3 uZenith;
+precision mediump float;
+in vec3 vColor;
 out vec4 outColor;
-void main() {
-    float up = clamp((vY - uHorizonY) / max(1.0 - uHorizonY, 1e-4), 0.0, 1.0);
-    outColor = vec4(mix(uHorizon, uZenith, sqrt(up)), 1.0);
-}
+void main() { outColor = vec4(vColor, 1.0); }
 )";
 
 // Particles as camera-facing quads, one instance per particle: round specks, or midges (a dark
