@@ -1,6 +1,7 @@
 #!/bin/bash
 # Renders the four moments of a level into docs/ with the program itself, offscreen:
-# the start screen, a moment of play, the win screen and the lose screen.
+# the start screen, a moment of play, the win screen and the lose screen; then a moment of
+# play in each of the levels' sceneries.
 # usage: scripts/screenshots.sh [BUILD_DIR]   (default build/release)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -19,4 +20,15 @@ shot win --input "$work/tap.txt" --frames 1460 --data-dir "$work/win"
 "$midges" --headless --autoplay --attempts 2 --seed 1 --data-dir "$work/lose" >/dev/null 2>&1
 { echo '10 press 270 300'; for i in $(seq 1 30); do echo "$((10 + i)) move $((270 + 9 * i)) 300"; done; } >"$work/drag.txt"
 shot lose --input "$work/drag.txt" --frames 950 --data-dir "$work/lose"
-echo "wrote docs/screenshot_{start,play,win,lose}.png"
+# A moment of play in each scenery, at the first level of every five, reached by the stand-in
+# winning the levels before it.
+sceneries() {
+  local scene=$1 name=$2 count=$3
+  for ((level = 1; level <= count; level += 5)); do
+    shot "${name}_level_$(printf %02d "$level")" --scene "$scene" --autoplay --frames 420 --data-dir "$work/$scene"
+    "$midges" --headless --seed 1 --scene "$scene" --autoplay --attempts 5 --data-dir "$work/$scene" >/dev/null 2>&1
+  done
+}
+sceneries Game scenery 40
+sceneries BugGame scenery_bugs 10
+echo "wrote docs/screenshot_{start,play,win,lose}.png and one of each scenery"

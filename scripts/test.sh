@@ -54,6 +54,12 @@ browser() {
   NATIVE=build/asan/app/midges MIDGES_JOBS="$jobs" scripts/web-test.sh
 }
 
+# The levels are the level tool's and keep their recorded balance: the stand-in plays each a few
+# times in every style, against the recorded table (the full table: scripts/levels.py balance).
+level_check() {
+  scripts/levels.py check --midges build/asan/app/midges --jobs "$jobs"
+}
+
 ctest_log=build/ctest-asan.log
 suite_asan() {
   ctest --preset asan -j "$jobs" 2>&1 | tee "$ctest_log"
@@ -62,6 +68,7 @@ suite_asan() {
 step "install" scripts/install-deps.sh
 step "threaded tests, tsan" threaded_under_tsan
 step "build, asan + ubsan" build_asan
+step "level check" level_check
 step "browser build and tests" browser
 step "test suite, asan + ubsan" suite_asan
 

@@ -10,11 +10,12 @@ namespace {
 
 class BugGame : public HeadlessTest {
 protected:
-    Outcome PlayBugs(bool fresh) {
+    Outcome PlayBugs(bool fresh, midges_app::PlayStyle style = midges_app::PlayStyle::Good) {
         midges_app::RunOptions options = Options(1, fresh);
         options.scene = "BugGame";
         options.frames.reset();
         options.autoplay = Autoplay(5);
+        options.autoplay->style = style;
         return Play(options);
     }
 };
@@ -31,17 +32,22 @@ TEST_F(BugGame, FiveAttemptsPlayToResultsTheSameWayForASeed) {
     EXPECT_EQ(first.Events("first_scene_requested").at(0)["scene"], "BugGame");
     EXPECT_FALSE(first.Events("gate_applied").empty());
     EXPECT_FALSE(first.Events("block_bite").empty());
-    // The first visit builds each level's mesh; a later attempt at the same level takes it built.
-    const std::vector<nlohmann::json> meshes = first.Events("navmesh");
-    ASSERT_EQ(meshes.size(), 5u);
-    EXPECT_TRUE(meshes[0]["built"]);
-    EXPECT_FALSE(meshes[3]["built"]);
-    EXPECT_EQ(meshes[3]["level"], meshes[0]["level"]);
     for (const nlohmann::json& line : first.Events("log")) EXPECT_EQ(line["level"], "info") << line.dump();
 
     const Outcome second = PlayBugs(true);
     EXPECT_EQ(second.trace, first.trace);
     EXPECT_EQ(second.report, first.report);
+}
+
+TEST_F(BugGame, TheFirstVisitBuildsALevelsMeshAndALaterAttemptTakesItBuilt) {
+    // Without steering the bugs lose the first level that asks them to steer, again and again.
+    const Outcome run = PlayBugs(true, midges_app::PlayStyle::Idle);
+    ASSERT_EQ(run.status, 0) << run.report;
+    const std::vector<nlohmann::json> meshes = run.Events("navmesh");
+    ASSERT_EQ(meshes.size(), 5u);
+    EXPECT_TRUE(meshes[0]["built"]);
+    EXPECT_EQ(meshes[4]["level"], meshes[3]["level"]);
+    EXPECT_FALSE(meshes[4]["built"]);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "game/blocks/group_of_blocks.h"
 #include "game/blocks/wood.h"
 #include "game/gates/multy.h"
+#include "game/levels/level_layout.h"
 #include "game/support/game_scene_test.h"
 
 namespace game_tests {
@@ -23,32 +24,26 @@ protected:
     }
 };
 
-TEST_F(GameContent, EveryLevelBuildsWithGatesBlocksAndNoComplaint) {
+TEST_F(GameContent, EveryLevelBuildsOnItsOwnStageWithNoComplaint) {
     LoadShippedGame(0);
     const int levels = Game().LevelCount();
-    EXPECT_GE(levels, 12);
-    int previousBlocks = 0;
-    int previousMinusGates = 0;
+    EXPECT_EQ(levels, 40);
+    engine::Color previousTrack{0, 0, 0, 0};
     for (int index = 0; index < levels; ++index) {
         LoadShippedGame(index);
         ASSERT_NE(Game().Level(), nullptr);
         EXPECT_EQ(Game().Level()->Name(), fmt::format("Level_{:02d}", index + 1));
         EXPECT_EQ(Game().GameState(), midges::GameState::TapToStart);
-        const auto gates = World().FindObjectsOfType<midges::Multy>();
-        const auto rows = World().FindObjectsOfType<midges::GroupOfBlocks>();
-        EXPECT_GE(gates.size(), 4u) << "level " << index;
-        EXPECT_GE(rows.size(), 2u) << "level " << index;
-        for (const midges::GroupOfBlocks* row : rows) {
+        EXPECT_FALSE(World().FindObjectsOfType<midges::Multy>().empty()) << "level " << index;
+        for (const midges::GroupOfBlocks* row : World().FindObjectsOfType<midges::GroupOfBlocks>()) {
             for (const auto& wood : row->Woods()) EXPECT_TRUE(wood->HasRand) << "level " << index;
         }
-        int blocks = 0;
-        for (const midges::GroupOfBlocks* row : rows) blocks += static_cast<int>(row->Woods().size());
-        int minusGates = 0;
-        for (const midges::Multy* gate : gates) minusGates += gate->isGrow ? 0 : 1;
-        EXPECT_GE(blocks + minusGates, previousBlocks + previousMinusGates)
-            << "difficulty grows at level " << index;
-        previousBlocks = blocks;
-        previousMinusGates = minusGates;
+        const midges::LevelLayout* layout = Game().Level()->GetComponent<midges::LevelLayout>();
+        ASSERT_NE(layout, nullptr) << "level " << index;
+        EXPECT_FLOAT_EQ(World().Find("Finish")->GetTransform().Position().z, layout->Length());
+        // A new scenery every five levels.
+        EXPECT_EQ(layout->trackColor != previousTrack, index % 5 == 0) << "level " << index;
+        previousTrack = layout->trackColor;
     }
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
