@@ -102,7 +102,7 @@ namespace {
 class FixedStrategies : public HeadlessTest {
 protected:
     Outcome PlayAs(midges_app::PlayStyle style) {
-        midges_app::RunOptions options = Options(1);
+        midges_app::RunOptions options = Options(1, true);
         options.frames.reset();
         options.autoplay = HeadlessTest::Autoplay(2, 1);
         options.autoplay->style = style;

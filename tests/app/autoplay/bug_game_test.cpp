@@ -21,7 +21,8 @@ protected:
 };
 
 TEST_F(BugGame, FiveAttemptsPlayToResultsTheSameWayForASeed) {
-    const Outcome first = PlayBugs(true);
+    // Careless, into the blocks on its side.
+    const Outcome first = PlayBugs(true, midges_app::PlayStyle::Careless);
     ASSERT_EQ(first.status, 0) << first.report;
     const std::vector<nlohmann::json> ended = first.Events("attempt_ended");
     ASSERT_EQ(ended.size(), 5u) << first.report;
@@ -34,7 +35,7 @@ TEST_F(BugGame, FiveAttemptsPlayToResultsTheSameWayForASeed) {
     EXPECT_FALSE(first.Events("block_bite").empty());
     for (const nlohmann::json& line : first.Events("log")) EXPECT_EQ(line["level"], "info") << line.dump();
 
-    const Outcome second = PlayBugs(true);
+    const Outcome second = PlayBugs(true, midges_app::PlayStyle::Careless);
     EXPECT_EQ(second.trace, first.trace);
     EXPECT_EQ(second.report, first.report);
 }
