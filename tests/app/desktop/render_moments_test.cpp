@@ -102,10 +102,10 @@ TEST_F(RenderMoments, TheStartScreenShowsItsTapPromptAndTheLevelNumber) {
 }
 
 TEST_F(RenderMoments, PlayShowsTheSwarmAGateInItsColourWithItsLabelAndABlockWithItsNumber) {
-    PlayTo(330);
+    PlayTo(110);
     EXPECT_GT(CountAround(ScreenOf(PositionOf("Midge0")), 20, 20, Dark), 20) << "the swarm's dark bodies";
 
-    engine::SceneObject* gate = runtime->GetWorld().Find("Gate1L");
+    engine::SceneObject* gate = runtime->GetWorld().Find("Gate0L");
     ASSERT_NE(gate, nullptr);
     engine::Transform* panelTransform = gate->GetTransform().Find("Panel");
     ASSERT_NE(panelTransform, nullptr);
@@ -116,10 +116,10 @@ TEST_F(RenderMoments, PlayShowsTheSwarmAGateInItsColourWithItsLabelAndABlockWith
     // Blended over the track: the gate's strongest channel stays the strongest.
     const int strongest = colour.b >= colour.r && colour.b >= colour.g ? seen.b : colour.r >= colour.g ? seen.r : seen.g;
     EXPECT_GE(strongest, std::max({seen.r, seen.g, seen.b}) - 10) << "gate colour at " << panelAt.x << "," << panelAt.y;
-    EXPECT_GT(CountAround(ScreenOf(PositionOf("Gate1L") + engine::Vector3(0, 0.45f, 0)), 40, 25, White), 60) << "the gate's label";
+    EXPECT_GT(CountAround(ScreenOf(PositionOf("Gate0L") + engine::Vector3(0, 0.45f, 0)), 40, 25, White), 60) << "the gate's label";
 
-    PlayTo(520);
-    engine::SceneObject* row = runtime->GetWorld().Find("Row2");
+    PlayTo(250);
+    engine::SceneObject* row = runtime->GetWorld().Find("Row1");
     ASSERT_NE(row, nullptr);
     engine::Transform* wood = row->GetTransform().Find("Wood0");
     ASSERT_NE(wood, nullptr);
