@@ -54,10 +54,11 @@ browser() {
   NATIVE=build/asan/app/midges MIDGES_JOBS="$jobs" scripts/web-test.sh
 }
 
-# The levels are the level tool's and keep their recorded balance: the stand-in plays each a few
-# times in every style, against the recorded table (the full table: scripts/levels.py balance).
+# The levels are the level tool's and keep their recorded balance: the stand-in plays each three
+# times in every style against the recorded table, about a minute on two cores (the full table:
+# scripts/levels.py balance).
 level_check() {
-  scripts/levels.py check --midges build/asan/app/midges --jobs "$jobs"
+  scripts/levels.py check --midges build/asan/app/midges --jobs "$jobs" --seeds 3
 }
 
 ctest_log=build/ctest-asan.log
