@@ -93,10 +93,11 @@ TEST_F(Haptics, EachTapGateBiteAndResultPlaysItsPatternOnce) {
     std::set<bool> results;
     for (const char* scene : kScenes) {
         SCOPED_TRACE(scene);
-        midges_app::RunOptions options = Options();
+        // Seed 5: the midges' fourth careless attempt loses, the others win.
+        midges_app::RunOptions options = Options(5);
         options.scene = scene;
-        options.autoplay = Autoplay(4);
-        options.autoplay->style = midges_app::PlayStyle::Careless;  // wins and losses
+        options.autoplay = Autoplay(4, 5);
+        options.autoplay->style = midges_app::PlayStyle::Careless;
         options.frames = std::nullopt;
         const Outcome run = Play(options);
         ASSERT_EQ(run.status, 0);
