@@ -11,7 +11,8 @@
 //
 // <frame> is the frame (1, 2, ...; the trace's `frame`) in which the event is seen: events
 // are pushed just before that frame runs, in file order. Frames never decrease down the file.
-// Positions are screen pixels, origin at the bottom left (decimals allowed). Fields are
+// Positions are screen pixels, origin at the bottom left (decimals allowed), on the 540 x 960
+// screen that headless and screenshot runs share (engine/platform/window.h). Fields are
 // separated by spaces or tabs. A line holds at most engine::limits::kLongestScriptLine bytes.
 
 #include <filesystem>

@@ -78,7 +78,7 @@ private:
     PlayStyle _style;
     std::mt19937_64 _random;
     Finger _finger;
-    engine::Vector2 _screen{1080.0f, 1920.0f};
+    engine::Vector2 _screen{0.0f};
 
     int _attempt = 0;
     float _attemptSeen = 0.0f;

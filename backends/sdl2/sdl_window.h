@@ -19,8 +19,8 @@ namespace backend {
 
 struct SdlWindowOptions {
     std::string title = "Midges";
-    int width = 540;  // logical points: SDL scales them on high-DPI screens
-    int height = 960;
+    int width = engine::kDefaultScreenWidth;  // logical points: SDL scales them on high-DPI screens
+    int height = engine::kDefaultScreenHeight;
     bool offscreen = false;
     int multisamples = 4;  // 0 for none; the window falls back to none when the driver refuses
     const engine::ImageData* icon = nullptr;

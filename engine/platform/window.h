@@ -8,6 +8,11 @@
 
 namespace engine {
 
+// The screen of a run without a window, and the size a window opens at: an input script's
+// pixels and the stand-in's taps land on the same spot in a headless and a screenshot run.
+inline constexpr int kDefaultScreenWidth = 540;
+inline constexpr int kDefaultScreenHeight = 960;
+
 class Window {
 public:
     virtual ~Window() = default;

@@ -73,11 +73,11 @@ TEST_F(Haptics, ATapOnTheStartScreenClicksTheStartButtonOnce) {
 }
 
 // A switch of the start screen takes its own presses, however long the finger stays down. The
-// vibration toggle's centre stands 250 pixels right of the middle and 210 up from the bottom
-// of the 1080 x 1920 screen.
+// vibration toggle's centre stands 125 pixels right of the middle and 105 up from the bottom
+// of the 540 x 960 screen.
 TEST_F(Haptics, AHeldPressOnTheVibrationToggleSwitchesItAndStartsNothing) {
     midges_app::RunOptions options = Options(1, true);
-    options.inputScript = Script("30 press 790 210\n33 release 790 210\n");
+    options.inputScript = Script("30 press 395 105\n33 release 395 105\n");
     options.frames = 60;
     const Outcome run = Play(options);
     ASSERT_EQ(run.status, 0);

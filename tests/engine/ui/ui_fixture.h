@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/display.h"
 #include "engine/render/render_types.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
@@ -43,6 +44,7 @@ protected:
         engine::RegisterRenderTypes();
         engine::ComponentTypes::Of<ClickProbe>();
         ClickProbe::Log().clear();
+        World().GetServices().Local<engine::Display>() = {1080, 1920};
     }
 
     // An overlay canvas whose units are the screen's pixels.

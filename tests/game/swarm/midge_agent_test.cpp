@@ -154,23 +154,23 @@ TEST_F(Steering, TheFirstPressStartsPlayAndTheSwarmMovesInThatFrame) {
 TEST_F(Steering, ADragOfHalfTheScreenMovesTheTargetByHalfTheScaler) {
     StartAttempt();
     StartPlay();
-    Drag(200.0f, 740.0f);
+    Drag(100.0f, 370.0f);
     EXPECT_NEAR(Swarm().PendingXPosition(), 0.5f, 1e-4f);
     EXPECT_NEAR(Swarm().FolowPointTransform()->Position().x, 0.5f, 1e-4f)
         << "the test scene closes the gap at once";
     Release();
-    Drag(740.0f, 470.0f);
+    Drag(370.0f, 235.0f);
     EXPECT_NEAR(Swarm().PendingXPosition(), 0.25f, 1e-4f);
 }
 
 TEST_F(Steering, TheTargetStaysWithinTheDefaultBounds) {
     StartAttempt();
     StartPlay();
-    Drag(0.0f, 1080.0f);
+    Drag(0.0f, 540.0f);
     EXPECT_FLOAT_EQ(Swarm().PendingXPosition(), 0.87f);
     Release();
-    Drag(1080.0f, 0.0f);
-    Drag(1080.0f, 0.0f);
+    Drag(540.0f, 0.0f);
+    Drag(540.0f, 0.0f);
     EXPECT_FLOAT_EQ(Swarm().PendingXPosition(), -0.87f);
 }
 
@@ -178,10 +178,10 @@ TEST_F(Steering, TheTargetDoesNotPassTheBoundOfAnObstacle) {
     StartAttempt();
     StartPlay();
     Swarm().Obstacle(engine::vectors::Right, 0.3f);
-    Drag(0.0f, 1080.0f);
+    Drag(0.0f, 540.0f);
     EXPECT_FLOAT_EQ(Swarm().PendingXPosition(), 0.3f);
     Swarm().ObstacleExit();
-    Drag(0.0f, 1080.0f);
+    Drag(0.0f, 540.0f);
     EXPECT_FLOAT_EQ(Swarm().PendingXPosition(), 0.87f);
 }
 
