@@ -1,7 +1,7 @@
 #!/bin/bash
 # Renders the four moments of a level into docs/ with the program itself, offscreen:
 # the start screen, a moment of play, the win screen and the lose screen; then a moment of
-# play in each of the levels' sceneries.
+# play in each of the levels' sceneries, the pause screen and the bug game's start screen.
 # usage: scripts/screenshots.sh [BUILD_DIR]   (default build/release)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -31,4 +31,8 @@ sceneries() {
 }
 sceneries Game scenery 40
 sceneries BugGame scenery_bugs 10
-echo "wrote docs/screenshot_{start,play,win,lose}.png and one of each scenery"
+# The pause button pressed a few seconds into level 1.
+printf '30 click StartButton\n200 click PauseButton\n' >"$work/pause.txt"
+shot pause --input "$work/pause.txt" --frames 230 --data-dir "$work/pause"
+shot bug_start --scene BugGame --frames 30 --data-dir "$work/bug_start"
+echo "wrote docs/screenshot_{start,play,win,lose,pause,bug_start}.png and one of each scenery"

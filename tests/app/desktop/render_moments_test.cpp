@@ -1,4 +1,4 @@
-// What a person sees at the four moments of a level, drawn by the real renderer offscreen and
+// What a person sees at the four moments of a level and on the pause screen, drawn by the real renderer offscreen and
 // read back from the picture: colours where the objects project, labels drawn, panels shown.
 
 #include <cmath>
@@ -155,6 +155,60 @@ TEST_F(RenderMoments, TheLoseScreenShowsItsBannerOverADarkenedTrack) {
     EXPECT_GT(CountAround(CentreOf("TapToRestart"), 200, 30, White), 800) << "TAP TO RESTART";
     const Rgba track = At(270, 900);
     EXPECT_LT(track.g, 120) << "the backdrop darkens the track";
+}
+
+// The pause button's screen as a player holding the phone sees it: the title in its banner,
+// RESUME and RESTART in their colours, wide and centred, the switches under them, all over a
+// darkened track that stands still.
+TEST_F(RenderMoments, ThePauseScreenShowsItsTitleButtonsAndSwitchesOverTheStillTrack) {
+    ASSERT_TRUE(WaitForTap());
+    Finger(SDL_FINGERDOWN, 0.5f, 0.7f);
+    Finger(SDL_FINGERUP, 0.5f, 0.7f);
+    Frames(60);
+    ASSERT_TRUE(InState(GameState::GamePlay));
+    const engine::ImageData& frame = host.LastFrame();
+    const engine::Vector2 pause = CentreOf("PauseButton");
+    EXPECT_GT(CountAround(pause, 20, 20, White), 60) << "the pause button's bars";
+    Finger(SDL_FINGERDOWN, pause.x / float(frame.width), pause.y / float(frame.height));
+    Finger(SDL_FINGERUP, pause.x / float(frame.width), pause.y / float(frame.height));
+    Frames(3);
+    const float paused = runtime->GetClock().Time();
+    Frames(30);
+    EXPECT_EQ(runtime->GetClock().Time(), paused) << "the game stands still";
+
+    EXPECT_GT(Near(CentreOf("PauseBanner") + engine::Vector2(-150, 0), 20, {0x2E, 0x86, 0xDE, 255}, 30), 400)
+        << "the blue banner";
+    EXPECT_GT(CountAround(CentreOf("PauseBanner"), 160, 40, White), 1500) << "PAUSED";
+    struct Case {
+        const char* button;
+        const char* label;
+        Rgba colour;
+    };
+    for (const Case& c : {Case{"ResumeButton", "ResumeLabel", {0x27, 0xAE, 0x60, 255}},
+                          Case{"RestartLevelButton", "RestartLevelLabel", {0xE6, 0x7E, 0x22, 255}}}) {
+        SCOPED_TRACE(c.button);
+        const engine::Vector2 at = CentreOf(c.button);
+        EXPECT_NEAR(at.x, float(frame.width) / 2, 2.0f) << "centred";
+        EXPECT_GT(Near(at + engine::Vector2(-140, 0), 10, c.colour, 30), 300) << "its colour";
+        EXPECT_GT(CountAround(CentreOf(c.label), 120, 20, White), 400) << "its label";
+        // Taller than a thumb is wide: 80 of the screen's 960 pixels.
+        EXPECT_GT(Near(at + engine::Vector2(0, -36), 4, c.colour, 30), 20) << "tall enough";
+    }
+    EXPECT_LT(CentreOf("ResumeButton").y, CentreOf("RestartLevelButton").y) << "RESUME first";
+    for (const char* toggle : {"PauseSoundToggle", "PauseMusicToggle", "PauseVibrationToggle"}) {
+        EXPECT_GT(CentreOf(toggle).y, CentreOf("RestartLevelButton").y + 40) << toggle;
+        EXPECT_GT(Near(CentreOf(toggle) + engine::Vector2(-90, 0), 6, {0x2E, 0x87, 0xDE, 255}, 30), 100) << toggle;
+    }
+    EXPECT_NEAR(CentreOf("PauseVibrationToggle").x, float(frame.width) / 2, 2.0f);
+    const Rgba track = At(270, 900);
+    EXPECT_LT(track.g, 120) << "the backdrop darkens the track";
+
+    const engine::Vector2 resume = CentreOf("ResumeButton");
+    Finger(SDL_FINGERDOWN, resume.x / float(frame.width), resume.y / float(frame.height));
+    Finger(SDL_FINGERUP, resume.x / float(frame.width), resume.y / float(frame.height));
+    Frames(3);
+    EXPECT_EQ(runtime->GetWorld().Find("PausePanel"), nullptr) << "the pause screen went";
+    EXPECT_GT(runtime->GetClock().Time(), paused) << "play goes on";
 }
 
 }  // namespace
