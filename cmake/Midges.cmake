@@ -14,6 +14,13 @@ endfunction()
 # against the declared order fails to compile ("No such file or directory").
 function(midges_module target)
   cmake_parse_arguments(ARG "RECURSE" "FOLDER" "USES;LIBS;EXCLUDE" ${ARGN})
+  # A module may use only targets declared before it, so the declared order is the only order
+  # and no two modules of any layer use each other.
+  foreach(used ${ARG_USES})
+    if(NOT TARGET ${used})
+      message(FATAL_ERROR "${target} (${ARG_FOLDER}) uses ${used}, which is not declared before it")
+    endif()
+  endforeach()
   set(source_dir ${PROJECT_SOURCE_DIR}/${ARG_FOLDER})
   if(ARG_RECURSE)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${source_dir}/*.cpp)
