@@ -1,5 +1,9 @@
 #include "game/flow/game_controller.h"
 
+#include <fmt/format.h>
+
+#include <string>
+
 #include "analytics/analytics_manager.h"
 #include "engine/core/log.h"
 #include "engine/runtime/preferences.h"
@@ -116,6 +120,7 @@ void GameController::EnterStart() {
                            GetObject().Name());
     } else {
         const int32_t index = PlayableLevelIndex();
+        _levelIndex = index;
         engine::SceneObject* level = _levels[static_cast<std::size_t>(index)].Get();
         if (level == nullptr) {
             engine::Log::Error("GameController: level template {} of _levels is empty; no level is built",
@@ -141,7 +146,9 @@ void GameController::EnterGameOver() {
     _uIController->ActivePanel(false, UIPanels::GamePanel);
     GameSounds::Play(_isWin ? GameSound::Win : GameSound::Lose);
     PlayHaptic(_isWin ? GameHaptic::Win : GameHaptic::Lose);
+    nlohmann::json score;
     if (_isWin) {
+        score = KeepBestSwarm();
         // Committed and on disk before the panel, the analytics event or anyone watching the
         // state can announce the win: a process killed after that must not replay the level.
         SetLevelIndex(LevelIndex() + 1);
@@ -162,7 +169,10 @@ void GameController::EnterGameOver() {
                              {"level", level},
                              {"nextLevelIndex", LevelIndex()},
                              {"levelCounter", LevelCounter()}};
-    if (_isWin) result["saved"] = _winSaved;
+    if (_isWin) {
+        result["saved"] = _winSaved;
+        result.update(score);
+    }
     engine::Trace::Emit("result", result);
 }
 
@@ -175,6 +185,21 @@ int32_t GameController::PlayableLevelIndex() {
         ProgressKeysOf(_mode).levelIndex, stored, LevelCount());
     SetLevelIndex(0);
     return 0;
+}
+
+nlohmann::json GameController::KeepBestSwarm() {
+    const ISwarm* swarm = ISwarm::Of(GetObject().GetWorld());
+    const int32_t count = swarm != nullptr ? swarm->Count() : 0;
+    const std::string key = ProgressKeysOf(_mode).BestSwarmOf(_levelIndex);
+    const int32_t before = engine::Preferences::GetInt(key, 0);
+    const bool newBest = count > before;
+    // Written before the win's commit, so the record and the progress reach the disk together.
+    if (newBest) engine::Preferences::SetInt(key, count);
+    const int32_t best = newBest ? count : before;
+    // As the swarm's own counter shows it: thousands of midges, single bugs.
+    const auto shown = [this](int32_t n) { return _mode == GameMode::Bugs ? fmt::format("{}", n) : fmt::format("{}K", n); };
+    _uIController->SetWinScore(shown(count), shown(best), newBest);
+    return {{"swarm", count}, {"best", best}, {"newBest", newBest}};
 }
 
 void GameController::WarnAttemptOver() const {

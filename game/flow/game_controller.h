@@ -8,6 +8,7 @@
 // GameController::Instance().
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "engine/core/handle.h"
@@ -71,6 +72,8 @@ private:
     void EnterGameOver();
     // The stored level index, brought into the range of _levels first if it is not.
     int32_t PlayableLevelIndex();
+    // Stores the swarm as the played level's best if it beats it, and shows both on the win panel.
+    nlohmann::json KeepBestSwarm();
     void WarnAttemptOver() const;
 
     ::midges::GameState _currentGameState = ::midges::GameState::Start;
@@ -86,6 +89,7 @@ private:
 
     bool _attemptEnded = false;
     engine::Ref<engine::SceneObject> _level;
+    int32_t _levelIndex = 0;  // of the template built for this attempt
     GameMode _mode = GameMode::Midges;
 };
 

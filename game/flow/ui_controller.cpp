@@ -1,5 +1,7 @@
 #include "game/flow/ui_controller.h"
 
+#include <fmt/format.h>
+
 namespace midges {
 
 void UIController::Describe(engine::TypeBuilder<UIController>& type) {
@@ -8,11 +10,20 @@ void UIController::Describe(engine::TypeBuilder<UIController>& type) {
         .Field("_gamePanel", &UIController::_gamePanel)
         .Field("_tapToStartPanel", &UIController::_tapToStartPanel)
         .Field("_progressFillAmount", &UIController::_progressFillAmount)
-        .Field("_levelText", &UIController::_levelText);
+        .Field("_levelText", &UIController::_levelText)
+        .Field("_winSwarmText", &UIController::_winSwarmText)
+        .Field("_winBestText", &UIController::_winBestText);
 }
 
 void UIController::SetLevelText(int level) {
     _levelText->SetText(std::to_string(level));
+}
+
+void UIController::SetWinScore(std::string_view swarm, std::string_view best, bool newBest) {
+    if (engine::TextLabel* label = _winSwarmText.Get()) label->SetText(fmt::format("SWARM {}", swarm));
+    if (engine::TextLabel* label = _winBestText.Get()) {
+        label->SetText(newBest ? std::string("NEW BEST") : fmt::format("BEST {}", best));
+    }
 }
 
 void UIController::ActivePanel(bool isActive, UIPanels uIPanels) {

@@ -3,6 +3,7 @@
 // label, and the win and lose panels, switched by the game controller.
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/handle.h"
 #include "engine/scene/component_type.h"
@@ -18,6 +19,9 @@ public:
     static void Describe(engine::TypeBuilder<UIController>& type);
 
     void SetLevelText(int level);
+    // The win panel's score: the swarm brought to the finish and the best for the level, both as
+    // the swarm's counter shows them; a new best reads "NEW BEST". Either label may be missing.
+    void SetWinScore(std::string_view swarm, std::string_view best, bool newBest);
     // Sets the panel's active flag; StorePanel (and any other value) has no panel.
     void ActivePanel(bool isActive, UIPanels uIPanels);
     void StartProgressBar(float fill);
@@ -34,6 +38,8 @@ private:
     engine::Ref<engine::SceneObject> _tapToStartPanel;
     engine::Ref<engine::Image> _progressFillAmount;
     engine::Ref<engine::TextLabel> _levelText;
+    engine::Ref<engine::TextLabel> _winSwarmText;
+    engine::Ref<engine::TextLabel> _winBestText;
 };
 
 }  // namespace midges
