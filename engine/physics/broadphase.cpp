@@ -11,7 +11,9 @@ std::uint32_t Broadphase::GroupOf(bool trigger, ContactFilter filter) {
         if (_groups[g].trigger == trigger && _groups[g].filter == filter) return g;
     }
     const auto added = static_cast<std::uint32_t>(_groups.size());
-    _groups.push_back({trigger, filter, {}, {}, {}});
+    Group& group = _groups.emplace_back();
+    group.trigger = trigger;
+    group.filter = filter;
     for (std::uint32_t g = 0; g <= added; ++g) {
         if (CanContact(_groups[g].trigger, _groups[g].filter, trigger, filter))
             _groupPairs.emplace_back(g, added);
@@ -41,7 +43,9 @@ void Broadphase::Update(std::span<const Aabb> boundsBySlot, std::span<const std:
     for (Group& group : _groups) {
         bool sorted = true;
         float last = -std::numeric_limits<float>::infinity();
+        std::size_t moved = 0;
         for (Entry& e : group.entries) {
+            moved += movedBySlot[e.slot];
             const Aabb& box = boundsBySlot[e.slot];
             e = Entry{box.min.z, box.max.z, box.min.x, box.max.x, box.min.y, box.max.y, e.slot};
             // A NaN key would break the sort's ordering (and std::sort with it); such a collider
@@ -53,6 +57,8 @@ void Broadphase::Update(std::span<const Aabb> boundsBySlot, std::span<const std:
         if (!sorted) Sort(group.entries);
         group.moving.clear();
         group.resting.clear();
+        group.movedCount = moved;
+        if (group.movedCount == 0 || group.movedCount == group.entries.size()) continue;
         for (const Entry& e : group.entries) (movedBySlot[e.slot] ? group.moving : group.resting).push_back(e);
     }
 }

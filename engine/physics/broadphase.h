@@ -13,6 +13,8 @@
 // Only pairs in which at least one collider moved are swept: two that stood still keep the
 // answer of the step before, which the caller holds. Thousands of gates on a track would
 // otherwise test each other every step, a cost that grows with the square of their density.
+// Groups in which nothing moved are not swept at all, and a group in which everything moved
+// (a running swarm) is swept as it lies, without being split.
 
 #include <cstdint>
 #include <limits>
@@ -50,12 +52,18 @@ private:
         std::uint32_t slot;
     };
     struct Group {
-        bool trigger;
+        bool trigger = false;
         ContactFilter filter;
         std::vector<Entry> entries;
-        // This step's entries split by whether they moved, each still in order along z.
+        std::size_t movedCount = 0;
+        // This step's entries split by whether they moved, each still in order along z, when
+        // some moved and some did not.
         std::vector<Entry> moving;
         std::vector<Entry> resting;
+
+        // Either list may be the whole group, with the other left empty.
+        const std::vector<Entry>& Moving() const { return movedCount == entries.size() ? entries : moving; }
+        const std::vector<Entry>& Resting() const { return movedCount == 0 ? entries : resting; }
     };
 
     static bool OverlapXY(const Entry& a, const Entry& b) {
@@ -79,11 +87,12 @@ void Broadphase::ForEachCandidate(Visit&& visit) const {
         const Group& a = _groups[first];
         const Group& b = _groups[second];
         if (first == second) {
-            SweepWithin(a.moving, visit);
-            SweepAcross(a.moving, a.resting, visit);
-        } else {
-            SweepAcross(a.moving, b.entries, visit);
-            SweepAcross(a.resting, b.moving, visit);
+            if (a.movedCount == 0) continue;
+            SweepWithin(a.Moving(), visit);
+            SweepAcross(a.Moving(), a.Resting(), visit);
+        } else if (a.movedCount != 0 || b.movedCount != 0) {
+            SweepAcross(a.Moving(), b.entries, visit);
+            SweepAcross(a.Resting(), b.Moving(), visit);
         }
     }
 }
@@ -102,6 +111,7 @@ void Broadphase::SweepWithin(const std::vector<Entry>& entries, Visit& visit) {
 // starts first along z (ties go to list a).
 template <class Visit>
 void Broadphase::SweepAcross(const std::vector<Entry>& a, const std::vector<Entry>& b, Visit& visit) {
+    if (a.empty() || b.empty()) return;
     std::size_t first = 0;
     for (const Entry& e : a) {
         while (first < b.size() && b[first].minZ < e.minZ) ++first;

@@ -29,9 +29,19 @@ std::uint32_t HighSlot(std::uint64_t pair) {
     return static_cast<std::uint32_t>(pair);
 }
 
-bool SamePlace(const WorldShape& a, const WorldShape& b) {
-    return a.kind == b.kind && a.center == b.center && a.radius == b.radius && a.halfExtents == b.halfExtents &&
-           a.axes == b.axes;
+// Places the shape anew; true when it stands where it stood. A sphere, most colliders, is told
+// by its center and radius alone, without a copy of the whole shape.
+bool PlaceAgain(const ColliderDesc& desc, WorldShape& shape) {
+    if (shape.kind == ShapeKind::Sphere && std::holds_alternative<Sphere>(desc.shape)) {
+        const glm::vec3 center = shape.center;
+        const float radius = shape.radius;
+        PlaceShape(desc.shape, desc.placement, shape);
+        return shape.center == center && shape.radius == radius;
+    }
+    const WorldShape before = shape;
+    PlaceShape(desc.shape, desc.placement, shape);
+    return before.kind == shape.kind && before.center == shape.center && before.radius == shape.radius &&
+           before.halfExtents == shape.halfExtents && before.axes == shape.axes;
 }
 
 }  // namespace
@@ -49,6 +59,7 @@ ColliderId ContactWorld::Add(const ColliderDesc& desc) {
         _motions.emplace_back(0.0f);
         _bounds.emplace_back();
         _moved.push_back(0);
+        _placed.push_back(0);
         _restingPairCount.push_back(0);
     }
     Slot& slot = _slots[index];
@@ -77,6 +88,7 @@ void ContactWorld::Teleport(ColliderId id, const Placement& placement) {
 
 void ContactWorld::SetShape(ColliderId id, const ColliderShape& shape) {
     LiveSlot(id).desc.shape = shape;
+    _placed[id.index] = 1;
 }
 
 void ContactWorld::SetTrigger(ColliderId id, bool trigger) {
@@ -158,16 +170,23 @@ void ContactWorld::RefreshMembers() {
     _membersChanged = false;
 }
 
+// A collider with no new placement or shape that did not move at the last step either is where
+// it was, with the same bounds, and is skipped.
 void ContactWorld::PlaceColliders() {
     for (std::size_t i = 0; i < _slots.size(); ++i) {
         Slot& slot = _slots[i];
-        if (!TakesPart(slot)) continue;
+        if (!_placed[i] && _motions[i] == glm::vec3{0.0f} && !slot.restartMotion) continue;
+        _placed[i] = 0;
+        if (!TakesPart(slot)) {
+            _motions[i] = glm::vec3{0.0f};
+            continue;
+        }
         WorldShape& shape = _shapes[i];
-        const WorldShape before = shape;
-        PlaceShape(slot.desc.shape, slot.desc.placement, shape);
-        _moved[i] |= slot.restartMotion || !SamePlace(before, shape);
-        const glm::vec3 motion = slot.restartMotion ? glm::vec3{0.0f} : shape.center - slot.lastCenter;
-        slot.lastCenter = shape.center;
+        // The shape's center is where it stood at the last step it took part in.
+        const glm::vec3 lastCenter = shape.center;
+        const bool stood = PlaceAgain(slot.desc, shape);
+        _moved[i] |= slot.restartMotion || !stood;
+        const glm::vec3 motion = slot.restartMotion ? glm::vec3{0.0f} : shape.center - lastCenter;
         slot.restartMotion = false;
         const Aabb end = BoundsOf(shape);
         _motions[i] = motion;
@@ -217,6 +236,7 @@ void ContactWorld::FindPairs() {
 // over all resting pairs is taken only on a step that needs it.
 void ContactWorld::ReleaseRestingPairs() {
     _released.clear();
+    if (_restingHalves.empty()) return;
     bool needed = false;
     for (std::uint32_t i = 0; i < _slots.size() && !needed; ++i) needed = _restingPairCount[i] > 0 && !Resting(i);
     if (!needed) return;

@@ -62,7 +62,12 @@ public:
     // Inline: every collider is placed every step.
     void SetPlacement(ColliderId id, const Placement& placement) {
         if (!Contains(id)) ThrowNotLive(id);
-        _slots[id.index].desc.placement = placement;
+        Placement& at = _slots[id.index].desc.placement;
+        // A collider that stands still is not placed again, nor is its grid cell rebuilt.
+        if (at.position == placement.position && at.rotation == placement.rotation && at.scale == placement.scale)
+            return;
+        at = placement;
+        _placed[id.index] = 1;
     }
     // Puts the collider somewhere without passing through what lies between.
     void Teleport(ColliderId id, const Placement& placement);
@@ -86,7 +91,6 @@ private:
         std::uint32_t generation = 0;
         SlotState state = SlotState::Free;
         bool restartMotion = true;
-        glm::vec3 lastCenter{0.0f};  // the shape's center at the last Step() it took part in
     };
 
     [[noreturn]] static void ThrowNotLive(ColliderId id);
@@ -116,6 +120,8 @@ private:
     std::vector<Aabb> _bounds;
     // Placed elsewhere, changed shape or group, or newly taking part.
     std::vector<std::uint8_t> _moved;
+    // Given a new placement or shape since the last step.
+    std::vector<std::uint8_t> _placed;
 
     // Pair keys (lower slot << 32 | higher slot), each list sorted once found. The pairs that
     // touched at the last step are _movingPairs and the resting pairs together.

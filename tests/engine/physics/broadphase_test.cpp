@@ -17,6 +17,12 @@ struct MovingCase {
     std::size_t pairs;
 };
 
+std::vector<std::uint32_t> EveryTrigger() {
+    std::vector<std::uint32_t> slots(300);
+    for (std::uint32_t slot = 0; slot < slots.size(); ++slot) slots[slot] = slot;
+    return slots;
+}
+
 class BroadphaseSweep : public testing::TestWithParam<MovingCase> {};
 
 // Slots 0-299 are triggers and 300-599 solid, all overlapping: every pair may touch, and a
@@ -57,7 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
                     MovingCase{"ATriggerMoved", {10}, 599},
                     MovingCase{"ASolidMoved", {310}, 300},
                     MovingCase{"OneOfEachMoved", {10, 310}, 599 + 300 - 1},
-                    MovingCase{"TwoTriggersMoved", {10, 20}, 599 + 599 - 1}),
+                    MovingCase{"TwoTriggersMoved", {10, 20}, 599 + 599 - 1},
+                    // A group that moved as one is swept whole, against a group that stood still.
+                    MovingCase{"EveryTriggerMoved", EveryTrigger(), 300 * 299 / 2 + 300 * 300}),
     [](const testing::TestParamInfo<MovingCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
