@@ -13,7 +13,9 @@
 
 namespace engine {
 
-using TweenSetter = InplaceFunction<void(glm::vec4), kTweenCallableCapacity>;
+// By reference: a vec4 passed by value goes in two halves that the caller reloads from the
+// whole it just stored, a stall on every tween of every frame.
+using TweenSetter = InplaceFunction<void(const glm::vec4&), kTweenCallableCapacity>;
 using TweenGetter = InplaceFunction<glm::vec4(), kTweenCallableCapacity>;
 
 enum class TweenPhase : uint8_t { Free, Live, Ended };

@@ -35,13 +35,22 @@ public:
         slot = _tweens._order[_read];
         return true;
     }
+    // The slot a few reads ahead, whose record the pass will want once the ones before it are done.
+    bool Ahead(uint32_t& slot) const {
+        if (_read + kLookAhead >= _end) return false;
+        slot = _tweens._order[_read + kLookAhead];
+        return true;
+    }
     void Keep(uint32_t slot) {
-        _tweens._order[_write++] = slot;
+        if (_write != _read) _tweens._order[_write] = slot;
+        ++_write;
         ++_read;
     }
     void Drop() { ++_read; }
 
 private:
+    static constexpr std::size_t kLookAhead = 16;
+
     Tweens& _tweens;
     std::size_t _end;
     std::size_t _read = 0;
@@ -155,9 +164,18 @@ void Tweens::Update(float scaledDeltaTime, float unscaledDeltaTime) {
     const float unscaled = std::max(unscaledDeltaTime, 0.0f);
     UpdatePass pass(*this);
     uint32_t slot = 0;
+    uint32_t ahead = 0;
     while (pass.Next(slot)) {
-        if (MotionAt(slot).phase == TweenPhase::Live) AdvanceGuarded(slot, scaled, unscaled);
-        if (MotionAt(slot).phase == TweenPhase::Live) {
+        // Records lie in start order, which after a while of starts and ends is no order in
+        // memory that the hardware's own prefetch would follow.
+        if (pass.Ahead(ahead)) {
+            const char* record = reinterpret_cast<const char*>(&MotionAt(ahead));
+            __builtin_prefetch(record);
+            __builtin_prefetch(record + 64);
+        }
+        TweenMotion& motion = MotionAt(slot);
+        if (motion.phase == TweenPhase::Live) AdvanceGuarded(slot, motion, scaled, unscaled);
+        if (motion.phase == TweenPhase::Live) {
             pass.Keep(slot);
         } else {
             pass.Drop();
@@ -167,16 +185,15 @@ void Tweens::Update(float scaledDeltaTime, float unscaledDeltaTime) {
 }
 
 // A callback that throws leaves the tween where it stood; the pass goes on with the others.
-void Tweens::AdvanceGuarded(uint32_t slot, float scaledDeltaTime, float unscaledDeltaTime) {
+void Tweens::AdvanceGuarded(uint32_t slot, TweenMotion& motion, float scaledDeltaTime, float unscaledDeltaTime) {
     try {
-        Advance(slot, scaledDeltaTime, unscaledDeltaTime);
+        Advance(slot, motion, scaledDeltaTime, unscaledDeltaTime);
     } catch (...) {
         LogEscapedException("Tween callback", HooksAt(slot).target.Get());
     }
 }
 
-void Tweens::Advance(uint32_t slot, float scaledDeltaTime, float unscaledDeltaTime) {
-    TweenMotion& motion = MotionAt(slot);
+void Tweens::Advance(uint32_t slot, TweenMotion& motion, float scaledDeltaTime, float unscaledDeltaTime) {
     if ((motion.flags & TweenFlag::Paused) != 0) return;
     if ((motion.flags & TweenFlag::HasTarget) != 0 && !HooksAt(slot).target.IsAlive()) {
         End(motion);

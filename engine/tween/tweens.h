@@ -66,7 +66,7 @@ public:
         using T = TweenValueOf<Getter>;
         return Start(
             [read = std::forward<Getter>(getter)]() mutable { return Widen(static_cast<T>(read())); },
-            [write = std::forward<Setter>(setter)](glm::vec4 value) mutable { write(Narrow<T>(value)); },
+            [write = std::forward<Setter>(setter)](const glm::vec4& value) mutable { write(Narrow<T>(value)); },
             glm::vec4(0.0f), Widen(endValue), duration);
     }
 
@@ -75,7 +75,7 @@ public:
     Tween Float(float from, float to, float duration, OnValue&& onUpdate) {
         return Start(
             TweenGetter(),
-            [write = std::forward<OnValue>(onUpdate)](glm::vec4 value) mutable { write(value.x); },
+            [write = std::forward<OnValue>(onUpdate)](const glm::vec4& value) mutable { write(value.x); },
             Widen(from), Widen(to), duration);
     }
 
@@ -122,8 +122,8 @@ private:
     TweenHooks& HooksAt(uint32_t slot);
     TweenMotion* FindLive(uint32_t slot, uint32_t generation);
 
-    void AdvanceGuarded(uint32_t slot, float scaledDeltaTime, float unscaledDeltaTime);
-    void Advance(uint32_t slot, float scaledDeltaTime, float unscaledDeltaTime);
+    void AdvanceGuarded(uint32_t slot, TweenMotion& motion, float scaledDeltaTime, float unscaledDeltaTime);
+    void Advance(uint32_t slot, TweenMotion& motion, float scaledDeltaTime, float unscaledDeltaTime);
     void Kill(uint32_t slot, bool complete);
     void End(TweenMotion& motion);
     void ReadStart(uint32_t slot, TweenMotion& motion);
