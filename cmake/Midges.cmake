@@ -62,39 +62,51 @@ endfunction()
 
 # One test executable per folder under tests/<layer>/, named <layer>_<folder>_tests, linking
 # DEPS and, with MODULE_PREFIX, the module <prefix><folder> that the folder mirrors; the folders
-# named in SKIP are left out.
+# named in SKIP are left out. Test files directly in tests/<layer>/ mirror the layer folder's own
+# files: <layer>_tests, linking the module <layer>.
 function(midges_tests_for_layer layer)
   cmake_parse_arguments(ARG "" "MODULE_PREFIX" "DEPS;SKIP" ${ARGN})
+  file(GLOB own_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${layer}/*.cpp)
+  if(own_sources)
+    midges_test_program(${layer}_tests "${own_sources}" "${ARG_DEPS}" ${layer} ${layer})
+  endif()
   file(GLOB modules LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/${layer}/*)
   foreach(dir ${modules})
     get_filename_component(module ${dir} NAME)
     if(IS_DIRECTORY ${dir} AND NOT module IN_LIST ARG_SKIP)
       file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
       if(sources)
-        set(target ${layer}_${module}_tests)
-        add_executable(${target} ${sources})
-        target_link_libraries(${target} PRIVATE ${ARG_DEPS} midges_test_support GTest::gmock_main)
+        set(mirrored "")
         if(ARG_MODULE_PREFIX)
-          if(NOT TARGET ${ARG_MODULE_PREFIX}${module})
-            message(FATAL_ERROR "tests/${layer}/${module}/ mirrors no module ${ARG_MODULE_PREFIX}${module}")
-          endif()
-          target_link_libraries(${target} PRIVATE ${ARG_MODULE_PREFIX}${module})
+          set(mirrored ${ARG_MODULE_PREFIX}${module})
         endif()
-        midges_warnings(${target})
-        if(EMSCRIPTEN)
-          # One test per program under node: a node start for each of hundreds of cases would
-          # take longer than the cases.
-          target_link_options(${target} PRIVATE ${MIDGES_NODE_LINK_OPTIONS})
-          add_test(NAME ${target} COMMAND ${target} --gtest_brief=1 ${MIDGES_WEB_TEST_FILTER_${target}})
-          set_tests_properties(${target} PROPERTIES ENVIRONMENT "MIDGES_ASSET_DIR=${PROJECT_SOURCE_DIR}/assets")
-        else()
-          # OpenAL Soft's null backend: no system sound server takes part in a test.
-          gtest_discover_tests(${target} DISCOVERY_TIMEOUT 120
-            PROPERTIES ENVIRONMENT "MIDGES_ASSET_DIR=${PROJECT_SOURCE_DIR}/assets;ALSOFT_DRIVERS=null")
-        endif()
+        midges_test_program(${layer}_${module}_tests "${sources}" "${ARG_DEPS}" "${mirrored}" ${layer}/${module})
       endif()
     endif()
   endforeach()
+endfunction()
+
+function(midges_test_program target sources deps module folder)
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${deps} midges_test_support GTest::gmock_main)
+  if(module)
+    if(NOT TARGET ${module})
+      message(FATAL_ERROR "tests/${folder}/ mirrors no module ${module}")
+    endif()
+    target_link_libraries(${target} PRIVATE ${module})
+  endif()
+  midges_warnings(${target})
+  if(EMSCRIPTEN)
+    # One test per program under node: a node start for each of hundreds of cases would take
+    # longer than the cases.
+    target_link_options(${target} PRIVATE ${MIDGES_NODE_LINK_OPTIONS})
+    add_test(NAME ${target} COMMAND ${target} --gtest_brief=1 ${MIDGES_WEB_TEST_FILTER_${target}})
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT "MIDGES_ASSET_DIR=${PROJECT_SOURCE_DIR}/assets")
+  else()
+    # OpenAL Soft's null backend: no system sound server takes part in a test.
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 120
+      PROPERTIES ENVIRONMENT "MIDGES_ASSET_DIR=${PROJECT_SOURCE_DIR}/assets;ALSOFT_DRIVERS=null")
+  endif()
 endfunction()
 
 # One benchmark executable per folder under bench/, named bench_<folder>; the folders named in

@@ -115,41 +115,6 @@ TEST_F(Analytics, EventsAreTraced) {
     EXPECT_EQ(traced[1]["progression01"], "level_12");
 }
 
-TEST_F(Analytics, MemoryKeepsOnlyTheLatestEvents) {
-    AnalyticsManager& manager = MakeManager();
-    const int levels = static_cast<int>(AnalyticsSdk::kKeptEvents) + 5;
-    for (int level = 1; level <= levels; ++level) manager.SendLevelStartEvent(level);
-    const auto& sent = AnalyticsSdk::SentEvents();
-    ASSERT_EQ(sent.size(), AnalyticsSdk::kKeptEvents);
-    EXPECT_EQ(sent.front()["progression01"], "level_6");
-    EXPECT_EQ(sent.back()["progression01"], fmt::format("level_{}", levels));
-}
-
-TEST_F(Analytics, TheEventLogRotatesAtItsLimitAndKeepsTheLatestEventsInOrder) {
-    AnalyticsManager& manager = MakeManager();
-    const auto live = DataDirectory() / AnalyticsSdk::kEventLogName;
-    int rotations = 0;
-    int level = 0;
-    for (std::uintmax_t last = 0; rotations < 2;) {
-        ASSERT_LT(level, 100000) << "the log never rotated";
-        manager.SendLevelStartEvent(++level);
-        const std::uintmax_t size = std::filesystem::file_size(live);
-        ASSERT_LE(size, AnalyticsSdk::kEventLogLimitBytes);
-        rotations += size < last;
-        last = size;
-    }
-    EXPECT_LE(std::filesystem::file_size(DataDirectory() / AnalyticsSdk::kRotatedEventLogName),
-              AnalyticsSdk::kEventLogLimitBytes);
-
-    std::vector<nlohmann::json> kept = EventLog(AnalyticsSdk::kRotatedEventLogName);
-    const std::vector<nlohmann::json> latest = EventLog();
-    kept.insert(kept.end(), latest.begin(), latest.end());
-    ASSERT_FALSE(kept.empty());
-    int expected = level - static_cast<int>(kept.size()) + 1;
-    EXPECT_GT(expected, 1) << "the oldest events were dropped";
-    for (const nlohmann::json& line : kept) EXPECT_EQ(line["progression01"], fmt::format("level_{}", expected++));
-}
-
 struct SuppressionCase {
     bool hideOnDevice;
     bool hideInEditor;

@@ -3,16 +3,20 @@
 #include <gtest/gtest.h>
 
 #include "engine/runtime/scene_system.h"
+#include "engine/scene/component_store.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
-#include "game/support/game_scene_test.h"
+#include "engine/ui/ui_types.h"
+#include "support/runtime_fixture.h"
 
-namespace game_tests {
+namespace widget_tests {
 namespace {
 
-class ProgressBarWidget : public GameSceneTest {
+class ProgressBarWidget : public testing_support::RuntimeTest {
 protected:
     ProgressBarWidget() {
+        engine::RegisterUiTypes();
+        engine::ComponentTypes::Of<midges::ProgressBar>();
         WriteAsset("scenes/Bar.json", R"({"objects": [
           {"id": "bar", "name": "Bar", "components": [{"type": "ProgressBar", "_fillImage": "#fill", "_levelNumberText": "#level"}]},
           {"id": "fill", "name": "Fill", "parent": "#bar", "components": [{"type": "Image", "fillAmount": 0.6}]},
@@ -30,6 +34,8 @@ protected:
         up.kind = engine::PlatformEvent::Kind::KeyUp;
         Engine().PushEvent(up);
     }
+    void RunFor(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
+
     midges::ProgressBar* bar = nullptr;
     engine::Image* fill = nullptr;
 };
@@ -109,4 +115,4 @@ TEST_F(ProgressBarWidget, TheArrowKeysNudgeByATenthOverASecond) {
 }
 
 }  // namespace
-}  // namespace game_tests
+}  // namespace widget_tests

@@ -1,0 +1,51 @@
+#include "game/audio/sound_toggle.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/framework/audio/audio_fixture.h"
+
+namespace game_audio_tests {
+namespace {
+
+using midges::SoundToggle;
+using midges::SoundToggleKind;
+
+class SoundToggles : public audio_tests::AudioTest {
+protected:
+    SoundToggle& Make(SoundToggleKind kind) {
+        SoundToggle& toggle = World().CreateObject("Toggle").AddComponent<SoundToggle>();
+        toggle.kind = kind;
+        return toggle;
+    }
+    static float MusicVolume() { return Groups().MusicGroup()->Settings().Volume(); }
+};
+
+TEST_F(SoundToggles, SoundSwitchesEverythingAndMusicOnlyTheMusicGroup) {
+    StartServices();
+    SoundToggle& sound = Make(SoundToggleKind::Sound);
+    SoundToggle& music = Make(SoundToggleKind::Music);
+
+    music.OnClick();
+    EXPECT_FALSE(music.IsOn());
+    EXPECT_EQ(MusicVolume(), 0.0f);
+    EXPECT_TRUE(sound.IsOn()) << "the master volume is the music toggle's to leave";
+    EXPECT_EQ(Master().Volume(), 1.0f);
+
+    sound.OnClick();
+    EXPECT_EQ(Master().Volume(), 0.0f);
+    sound.OnClick();
+    music.OnClick();
+    EXPECT_EQ(Master().Volume(), 1.0f);
+    EXPECT_EQ(MusicVolume(), 1.0f);
+}
+
+TEST_F(SoundToggles, WithoutTheAudioServicesAToggleReadsOnAndAClickChangesNothing) {
+    for (const SoundToggleKind kind : {SoundToggleKind::Sound, SoundToggleKind::Music}) {
+        SoundToggle& toggle = Make(kind);
+        toggle.OnClick();
+        EXPECT_TRUE(toggle.IsOn());
+    }
+}
+
+}  // namespace
+}  // namespace game_audio_tests
