@@ -91,7 +91,8 @@ IAudioStream& AudioStream::Builder::Play() {
                             {{"clip", clip ? nlohmann::json(clip->Name()) : nlohmann::json(nullptr)},
                              {"group", stream._group->ID()},
                              {"id", stream._id},
-                             {"loop", stream.Loop()}});
+                             {"loop", stream.Loop()},
+                             {"volume", stream._source->Volume()}});
     }
     _stream = nullptr;
     return stream;
@@ -266,7 +267,15 @@ void AudioStream::ApplyPause() {
 }
 
 void AudioStream::OnVolumeChanged(float) {
+    const float before = _source ? _source->Volume() : 0.0f;
     ApplyVolume();
+    // A stream going back to the pool resets its layer: that is no change anyone hears.
+    if (!_source || _source->Volume() == before || !_source->IsPlaying() || !engine::Trace::Enabled()) return;
+    const engine::AudioClipRef& clip = Clip();
+    engine::Trace::Emit("sound_volume", {{"clip", clip ? nlohmann::json(clip->Name()) : nlohmann::json(nullptr)},
+                                         {"group", _group != nullptr ? nlohmann::json(_group->ID()) : nlohmann::json(nullptr)},
+                                         {"id", _id},
+                                         {"volume", _source->Volume()}});
 }
 void AudioStream::OnMute(bool) {
     ApplyMute();

@@ -1,5 +1,6 @@
 #include "game/audio/sound_toggle.h"
 
+#include "engine/runtime/preferences.h"
 #include "framework/audio/audio_container_extensions.h"
 #include "framework/audio/audio_group_manager.h"
 #include "framework/audio/audio_settings_manager.h"
@@ -9,12 +10,25 @@ namespace midges {
 namespace {
 
 tarnel::IAudioSettingsContainer* LayerOf(SoundToggleKind kind) {
-    if (kind == SoundToggleKind::Sound) return tarnel::AudioSettingsManager::Instance();
     tarnel::IAudioGroupManager* groups = tarnel::AudioGroupManager::Instance();
-    return groups != nullptr ? groups->MusicGroup() : nullptr;
+    if (groups == nullptr) return nullptr;
+    return kind == SoundToggleKind::Sound ? groups->DefaultGroup() : groups->MusicGroup();
 }
 
 }  // namespace
+
+void SoundToggle::Awake() {
+    if (kind != SoundToggleKind::Sound || LayerOf(kind) == nullptr) return;
+    // SOUND OFF used to be the master volume at 0, which silenced the music as well: a player who
+    // chose it keeps that silence, now in the two layers the toggles name.
+    tarnel::IAudioSettingsContainer* master = tarnel::AudioSettingsManager::Instance();
+    if (master != nullptr && master->Settings().Volume() <= 0.0f) {
+        tarnel::AudioContainerExtensions::SetVolume(master, 1.0f);
+        tarnel::AudioContainerExtensions::SetVolume(LayerOf(SoundToggleKind::Music), 0.0f);
+        engine::Preferences::SetFloat(kPreferenceKey, 0.0f);
+    }
+    tarnel::AudioContainerExtensions::SetVolume(LayerOf(kind), engine::Preferences::GetFloat(kPreferenceKey, 1.0f));
+}
 
 bool SoundToggle::IsOn() const {
     tarnel::IAudioSettingsContainer* layer = LayerOf(kind);
@@ -22,7 +36,9 @@ bool SoundToggle::IsOn() const {
 }
 
 void SoundToggle::OnClick() {
-    tarnel::AudioContainerExtensions::SetVolume(LayerOf(kind), IsOn() ? 0.0f : 1.0f);
+    const float volume = IsOn() ? 0.0f : 1.0f;
+    tarnel::AudioContainerExtensions::SetVolume(LayerOf(kind), volume);
+    if (kind == SoundToggleKind::Sound && LayerOf(kind) != nullptr) engine::Preferences::SetFloat(kPreferenceKey, volume);
     ShowState();
 }
 

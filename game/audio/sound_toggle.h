@@ -1,10 +1,12 @@
 #pragma once
-// A start-screen toggle for the sound (the master volume: everything) or the music (the music
-// group's volume). A click switches between 1 and 0 at once; the audio settings store both
-// volumes, so the choice holds in the next run. Its label and background show the state.
+// A toggle for the sound effects (the default group's volume: every sound but the music) or the
+// music (the music group's volume). A click switches between 1 and 0 at once, and the choice
+// holds in the next run: the audio settings store the music's volume, the game the effects' under
+// "SoundVolume", applied when a sound toggle is created. Its label and background show the state.
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "engine/scene/component.h"
 #include "engine/scene/component_store.h"
@@ -23,6 +25,9 @@ public:
             .Field("_background", &SoundToggle::_background);
     }
 
+    static constexpr std::string_view kPreferenceKey = "SoundVolume";
+
+    void Awake();
     void OnEnable() { ShowState(); }
     void OnClick();
     bool IsOn() const;

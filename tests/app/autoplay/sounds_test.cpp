@@ -1,6 +1,6 @@
 // The game's sounds as a headless run traces them: music once for the whole run, one sound per
 // gate and a bite sound that never overlaps itself however many midges a block eats, and the
-// toggles of the start screen remembered by the next run.
+// toggles of the start screen, each silencing what it names, remembered by the next run.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/support/headless.h"
+#include "backends/disk/disk_data_store.h"
+#include "engine/prefs/preference_store.h"
 
 namespace app_tests {
 namespace {
@@ -79,6 +81,71 @@ TEST_F(Sounds, TheStartScreenTogglesSwitchAtOnceAndHoldInTheNextRun) {
     for (const nlohmann::json& line : second.Events("label")) labels.push_back(line["text"]);
     EXPECT_NE(std::find(labels.begin(), labels.end(), "SOUND OFF"), labels.end()) << "remembered";
     EXPECT_NE(std::find(labels.begin(), labels.end(), "MUSIC OFF"), labels.end());
+}
+
+// The music's volume at the end of a run, and the volume each button click started at.
+struct Heard {
+    float music = -1.0f;
+    std::vector<float> clicks;
+};
+
+Heard HeardIn(const Outcome& run) {
+    Heard heard;
+    for (const nlohmann::json& line : run.trace) {
+        const std::string event = line.value("event", "");
+        if (event != "sound_played" && event != "sound_volume") continue;
+        if (line["clip"] == "sounds/music") heard.music = line["volume"];
+        if (line["clip"] == "sounds/click" && event == "sound_played") heard.clicks.push_back(line["volume"]);
+    }
+    return heard;
+}
+
+TEST_F(Sounds, SoundSilencesTheEffectsAndMusicTheMusicAndTheNextRunStartsSo) {
+    struct Case {
+        const char* toggle;  // clicked on the start screen; empty: none
+        float music, effects;
+    };
+    for (const Case& c : {Case{"", 1.0f, 1.0f}, Case{"SoundToggle", 1.0f, 0.0f}, Case{"MusicToggle", 0.0f, 1.0f}}) {
+        SCOPED_TRACE(c.toggle);
+        midges_app::RunOptions options = Options(1, /*fresh=*/true);
+        // The vibration switch's click is an effect, heard or not after the toggle.
+        const std::string toggle = *c.toggle != '\0' ? std::string("30 click ") + c.toggle + "\n" : "";
+        options.inputScript = Script(toggle + "50 click VibrationToggle\n").string();
+        options.frames = 70;
+        const Heard first = HeardIn(Play(options));
+        EXPECT_FLOAT_EQ(first.music, c.music);
+        ASSERT_FALSE(first.clicks.empty());
+        EXPECT_FLOAT_EQ(first.clicks.back(), c.effects);
+
+        options.inputScript = Script("20 click VibrationToggle\n").string();
+        options.frames = 40;
+        const Heard next = HeardIn(Play(options));
+        EXPECT_FLOAT_EQ(next.music, c.music) << "the next run";
+        ASSERT_EQ(next.clicks.size(), 1u);
+        EXPECT_FLOAT_EQ(next.clicks[0], c.effects) << "the next run";
+    }
+}
+
+TEST_F(Sounds, AStoredSoundOffOfTheMasterVolumeStaysSilentWithBothTogglesReadingOff) {
+    {
+        backend::DiskDataStore data(Options().dataDirectory);
+        engine::PreferenceStore store(data);
+        store.SetFloat("MasterVolume", 0.0f);
+        ASSERT_TRUE(store.Save());
+    }
+    midges_app::RunOptions options = Options();
+    options.inputScript = Script("20 click VibrationToggle\n").string();
+    options.frames = 40;
+    const Outcome run = Play(options);
+    const Heard heard = HeardIn(run);
+    EXPECT_FLOAT_EQ(heard.music, 0.0f);
+    ASSERT_EQ(heard.clicks.size(), 1u);
+    EXPECT_FLOAT_EQ(heard.clicks[0], 0.0f);
+    std::vector<std::string> labels;
+    for (const nlohmann::json& line : run.Events("label")) labels.push_back(line["text"]);
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "SOUND OFF"), labels.end());
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "MUSIC OFF"), labels.end());
+    EXPECT_EQ(std::find(labels.begin(), labels.end(), "MUSIC ON"), labels.end());
 }
 
 }  // namespace

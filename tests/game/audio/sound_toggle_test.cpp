@@ -18,9 +18,10 @@ protected:
         return toggle;
     }
     static float MusicVolume() { return Groups().MusicGroup()->Settings().Volume(); }
+    static float EffectsVolume() { return Groups().DefaultGroup()->Settings().Volume(); }
 };
 
-TEST_F(SoundToggles, SoundSwitchesEverythingAndMusicOnlyTheMusicGroup) {
+TEST_F(SoundToggles, SoundSwitchesTheEffectsGroupAndMusicTheMusicGroupEachLeavingTheOther) {
     StartServices();
     SoundToggle& sound = Make(SoundToggleKind::Sound);
     SoundToggle& music = Make(SoundToggleKind::Music);
@@ -28,15 +29,18 @@ TEST_F(SoundToggles, SoundSwitchesEverythingAndMusicOnlyTheMusicGroup) {
     music.OnClick();
     EXPECT_FALSE(music.IsOn());
     EXPECT_EQ(MusicVolume(), 0.0f);
-    EXPECT_TRUE(sound.IsOn()) << "the master volume is the music toggle's to leave";
-    EXPECT_EQ(Master().Volume(), 1.0f);
+    EXPECT_TRUE(sound.IsOn());
+    EXPECT_EQ(EffectsVolume(), 1.0f);
 
-    sound.OnClick();
-    EXPECT_EQ(Master().Volume(), 0.0f);
-    sound.OnClick();
     music.OnClick();
-    EXPECT_EQ(Master().Volume(), 1.0f);
+    sound.OnClick();
+    EXPECT_FALSE(sound.IsOn());
+    EXPECT_EQ(EffectsVolume(), 0.0f);
+    EXPECT_TRUE(music.IsOn()) << "SOUND OFF leaves the music playing";
     EXPECT_EQ(MusicVolume(), 1.0f);
+    EXPECT_EQ(Master().Volume(), 1.0f) << "neither toggle touches the master volume";
+    sound.OnClick();
+    EXPECT_EQ(EffectsVolume(), 1.0f);
 }
 
 TEST_F(SoundToggles, WithoutTheAudioServicesAToggleReadsOnAndAClickChangesNothing) {
