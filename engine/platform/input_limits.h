@@ -12,9 +12,9 @@ namespace engine::limits {
 // of the largest stays near 16 MB.
 inline constexpr int kLargestTextureSide = 2048;
 
-// The game's sounds are effects and a short music loop: 30 s at 96 kHz in stereo decodes to
-// 23 MB of float samples.
-inline constexpr double kLongestSoundSeconds = 30.0;
+// The game's sounds are effects and a music loop of half a minute: a minute at 96 kHz in stereo
+// decodes to 46 MB of float samples.
+inline constexpr double kLongestSoundSeconds = 60.0;
 inline constexpr int kHighestSampleRate = 96000;
 
 // The bundled font is 0.7 MB; a font file is read whole and parsed in place.

@@ -98,7 +98,7 @@ TEST_F(AudioSourceTest, ASoundDeclaringMoreThanTheLongestIsRefusedBeforeDecoding
         std::string message;
     };
     const Case cases[] = {
-        {FlacDeclaring(flac, over), "declares " + std::to_string(over) + " frames (30 s at 22050 Hz); sounds last 30 s"},
+        {FlacDeclaring(flac, over), "declares " + std::to_string(over) + " frames (60 s at 22050 Hz); sounds last 60 s"},
         {FlacDeclaring(flac, (uint64_t{1} << 36) - 1), "declares 68719476735 frames"},
         {testing_support::ToneWav(0.01f, 0.5f, 440.0f, 192000), "declares 192000 Hz; sounds play at 96000 Hz at most"},
     };
