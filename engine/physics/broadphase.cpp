@@ -5,6 +5,16 @@
 #include <limits>
 
 namespace engine {
+namespace {
+
+// A group this many times the size of the other is looked up in the other's grid.
+constexpr std::size_t kLookUpRatio = 8;
+// Cells per listed entry, and at most: a few entries a cell on a track where they are strung
+// out along z.
+constexpr std::uint32_t kCellsPerEntry = 2;
+constexpr std::uint32_t kMostCells = 1u << 16;
+
+}  // namespace
 
 std::uint32_t Broadphase::GroupOf(bool trigger, ContactFilter filter) {
     for (std::uint32_t g = 0; g < _groups.size(); ++g) {
@@ -15,8 +25,7 @@ std::uint32_t Broadphase::GroupOf(bool trigger, ContactFilter filter) {
     group.trigger = trigger;
     group.filter = filter;
     for (std::uint32_t g = 0; g <= added; ++g) {
-        if (CanContact(_groups[g].trigger, _groups[g].filter, trigger, filter))
-            _groupPairs.emplace_back(g, added);
+        if (CanContact(_groups[g].trigger, _groups[g].filter, trigger, filter)) _groupPairs.emplace_back(g, added);
     }
     return added;
 }
@@ -25,41 +34,105 @@ std::uint32_t Broadphase::GroupOf(bool trigger, ContactFilter filter) {
 void Broadphase::SetMembers(std::span<const std::uint32_t> groupBySlot) {
     _listedIn.resize(groupBySlot.size(), kNoGroup);
     for (std::uint32_t g = 0; g < _groups.size(); ++g) {
+        const std::size_t before = _groups[g].entries.size();
         std::erase_if(_groups[g].entries, [&](const Entry& e) {
             if (e.slot < groupBySlot.size() && groupBySlot[e.slot] == g) return false;
             if (e.slot < _listedIn.size()) _listedIn[e.slot] = kNoGroup;
             return true;
         });
+        _groups[g].grid.stale |= _groups[g].entries.size() != before;
     }
     for (std::uint32_t slot = 0; slot < groupBySlot.size(); ++slot) {
         const std::uint32_t g = groupBySlot[slot];
         if (g == kNoGroup || _listedIn[slot] == g) continue;
-        _groups[g].entries.push_back(Entry{0, 0, 0, 0, 0, 0, slot});
+        _groups[g].entries.push_back(Entry{0, 0, 0, 0, 0, 0, slot, 1});
+        _groups[g].grid.stale = true;
         _listedIn[slot] = g;
     }
 }
 
+bool Broadphase::LooksUp(const Group& a, const Group& b) {
+    const std::size_t small = std::min(a.entries.size(), b.entries.size());
+    const std::size_t big = std::max(a.entries.size(), b.entries.size());
+    return small * kLookUpRatio <= big;
+}
+
 void Broadphase::Update(std::span<const Aabb> boundsBySlot, std::span<const std::uint8_t> movedBySlot) {
-    for (Group& group : _groups) {
+    // Only groups that are swept need their order along z.
+    std::vector<std::uint8_t>& swept = _swept;
+    swept.assign(_groups.size(), 0);
+    for (const auto& [first, second] : _groupPairs) {
+        if (first != second && LooksUp(_groups[first], _groups[second])) continue;
+        swept[first] = 1;
+        swept[second] = 1;
+    }
+    for (std::uint32_t g = 0; g < _groups.size(); ++g) {
+        Group& group = _groups[g];
         bool sorted = true;
         float last = -std::numeric_limits<float>::infinity();
         std::size_t moved = 0;
         for (Entry& e : group.entries) {
-            moved += movedBySlot[e.slot];
             const Aabb& box = boundsBySlot[e.slot];
-            e = Entry{box.min.z, box.max.z, box.min.x, box.max.x, box.min.y, box.max.y, e.slot};
+            e = Entry{box.min.z, box.max.z, box.min.x, box.max.x, box.min.y, box.max.y, e.slot, movedBySlot[e.slot]};
+            moved += e.moved;
             // A NaN key would break the sort's ordering (and std::sort with it); such a collider
             // goes to the far end, where its NaN bounds meet nothing.
             if (std::isnan(e.minZ)) e.minZ = std::numeric_limits<float>::infinity();
             sorted = sorted && last <= e.minZ;
             last = e.minZ;
         }
-        if (!sorted) Sort(group.entries);
+        group.movedCount = moved;
+        // Bounds that moved at the step before have shrunk back to the collider since.
+        group.grid.stale |= moved != 0 || group.movedBefore;
+        group.movedBefore = moved != 0;
         group.moving.clear();
         group.resting.clear();
-        group.movedCount = moved;
-        if (group.movedCount == 0 || group.movedCount == group.entries.size()) continue;
-        for (const Entry& e : group.entries) (movedBySlot[e.slot] ? group.moving : group.resting).push_back(e);
+        if (!swept[g]) continue;
+        if (!sorted) Sort(group.entries);
+        if (moved == 0 || moved == group.entries.size()) continue;
+        for (const Entry& e : group.entries) (e.moved ? group.moving : group.resting).push_back(e);
+    }
+}
+
+void Broadphase::Build(Group& group) {
+    Grid& grid = group.grid;
+    grid.stale = false;
+    grid.unbounded.clear();
+    float low = std::numeric_limits<float>::infinity();
+    float high = -std::numeric_limits<float>::infinity();
+    std::uint32_t listed = 0;
+    for (const Entry& e : group.entries) {
+        if (!Finite(e)) {
+            grid.unbounded.push_back(e);
+            continue;
+        }
+        low = std::min(low, e.minZ);
+        high = std::max(high, e.maxZ);
+        ++listed;
+    }
+    grid.cells = listed == 0 ? 0 : std::clamp(listed * kCellsPerEntry, 1u, kMostCells);
+    grid.low = low;
+    const float length = high - low;
+    grid.perCell = length > 0.0f ? static_cast<float>(grid.cells) / length : 0.0f;
+    if (grid.cells != 0 && !(grid.perCell > 0.0f && std::isfinite(grid.perCell))) {
+        grid.cells = 1;
+        grid.perCell = 0.0f;
+    }
+    grid.starts.assign(grid.cells + 1, 0);
+    grid.items.clear();
+    if (grid.cells == 0) return;
+    for (const Entry& e : group.entries) {
+        if (!Finite(e)) continue;
+        for (std::uint32_t c = grid.CellOf(e.minZ), end = grid.CellOf(e.maxZ); c <= end; ++c) ++grid.starts[c + 1];
+    }
+    for (std::uint32_t c = 0; c < grid.cells; ++c) grid.starts[c + 1] += grid.starts[c];
+    grid.items.resize(grid.starts[grid.cells]);
+    grid.fill.assign(grid.starts.begin(), grid.starts.end() - 1);
+    for (const Entry& e : group.entries) {
+        if (!Finite(e)) continue;
+        for (std::uint32_t c = grid.CellOf(e.minZ), end = grid.CellOf(e.maxZ); c <= end; ++c) {
+            grid.items[grid.fill[c]++] = e;
+        }
     }
 }
 

@@ -1,20 +1,20 @@
 #pragma once
-// Candidate pairs for the contact tests: sort and sweep along z, the track axis.
+// Candidate pairs for the contact tests. Colliders are kept in groups (same trigger flag and
+// filter), and only groups that can touch are paired: midges that ignore one another are never
+// paired at all. Only pairs in which at least one collider moved are given: two that stood
+// still keep the answer of the step before, which the caller holds, so thousands of gates on a
+// track do not test each other every step. Groups in which nothing moved are not looked at.
 //
-// Why not a grid: everything in a level is strung out along z while the track is only a few
-// units wide, so one sorted axis already separates nearly everything; midge-sized spheres and
-// track-wide gates live side by side, which no single cell size suits; and the order along z
-// barely changes from step to step (the swarm runs forward together), so an insertion sort
-// keeps it sorted in close to linear time with no hashing.
+// Two groups of like size, or a group and itself: sort and sweep along z, the track axis.
+// Everything in a level is strung out along z while the track is only a few units wide, so one
+// sorted axis already separates nearly everything, and an insertion sort keeps the order from
+// step to step in close to linear time.
 //
-// Colliders are sorted in groups (same trigger flag and filter), and only groups that can touch
-// are swept against each other: midges that ignore one another are never paired at all.
-//
-// Only pairs in which at least one collider moved are swept: two that stood still keep the
-// answer of the step before, which the caller holds. Thousands of gates on a track would
-// otherwise test each other every step, a cost that grows with the square of their density.
-// Groups in which nothing moved are not swept at all, and a group in which everything moved
-// (a running swarm) is swept as it lies, without being split.
+// A big group against a small one (a swarm against a level's few dozen triggers): the small one
+// is put in a grid of cells along z, kept while it stands still, and each collider of the big
+// one is looked up in it. The big one is never sorted: a swarm whose midges chase each other
+// through a crowd changes its order along z every step, and sorting it again would cost more
+// per midge the bigger the swarm.
 
 #include <cstdint>
 #include <limits>
@@ -38,28 +38,52 @@ public:
     void SetMembers(std::span<const std::uint32_t> groupBySlot);
 
     // Takes this step's bounds and whether each collider moved (both indexed by slot) and
-    // restores the order along z.
+    // restores the order along z of the groups that are swept.
     void Update(std::span<const Aabb> boundsBySlot, std::span<const std::uint8_t> movedBySlot);
 
     // Calls visit(slotA, slotB) once for every pair that may touch, whose bounds overlap and of
     // which at least one moved.
     template <class Visit>
-    void ForEachCandidate(Visit&& visit) const;
+    void ForEachCandidate(Visit&& visit);
 
 private:
     struct Entry {
         float minZ, maxZ, minX, maxX, minY, maxY;
         std::uint32_t slot;
+        std::uint32_t moved;
     };
+
+    // Copies of a group's entries by cell along z; an entry is listed in every cell its bounds
+    // reach. Entries whose bounds along z are not finite are kept apart and met by every lookup.
+    struct Grid {
+        float low = 0.0f;
+        float perCell = 0.0f;  // cells per unit along z
+        std::uint32_t cells = 0;
+        std::vector<std::uint32_t> starts;  // cells + 1 offsets into items
+        std::vector<Entry> items;
+        std::vector<Entry> unbounded;
+        std::vector<std::uint32_t> fill;  // Build's scratch
+        bool stale = true;
+
+        std::uint32_t CellOf(float z) const {
+            const float at = (z - low) * perCell;
+            if (!(at > 0.0f)) return 0;
+            if (at >= static_cast<float>(cells - 1)) return cells - 1;
+            return static_cast<std::uint32_t>(at);
+        }
+    };
+
     struct Group {
         bool trigger = false;
         ContactFilter filter;
-        std::vector<Entry> entries;
+        std::vector<Entry> entries;  // along z in a group that is swept
         std::size_t movedCount = 0;
+        bool movedBefore = false;  // at the step before
         // This step's entries split by whether they moved, each still in order along z, when
         // some moved and some did not.
         std::vector<Entry> moving;
         std::vector<Entry> resting;
+        Grid grid;
 
         // Either list may be the whole group, with the other left empty.
         const std::vector<Entry>& Moving() const { return movedCount == entries.size() ? entries : moving; }
@@ -69,30 +93,73 @@ private:
     static bool OverlapXY(const Entry& a, const Entry& b) {
         return a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY;
     }
+    static bool Overlap(const Entry& a, const Entry& b) {
+        return a.minZ <= b.maxZ && b.minZ <= a.maxZ && OverlapXY(a, b);
+    }
+    static bool Finite(const Entry& e) { return e.minZ - e.minZ == 0.0f && e.maxZ - e.maxZ == 0.0f; }
+    // The pair of groups is a big one against a small one, looked up in the small one's grid.
+    static bool LooksUp(const Group& a, const Group& b);
     static void Sort(std::vector<Entry>& entries);
+    static void Build(Group& group);
 
     template <class Visit>
     static void SweepWithin(const std::vector<Entry>& entries, Visit& visit);
     template <class Visit>
     static void SweepAcross(const std::vector<Entry>& a, const std::vector<Entry>& b, Visit& visit);
+    template <class Visit>
+    static void LookUp(Group& small, const Group& big, Visit& visit);
 
     std::vector<Group> _groups;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> _groupPairs;
     std::vector<std::uint32_t> _listedIn;  // by slot: the group whose entries hold it
+    std::vector<std::uint8_t> _swept;      // by group, this step
 };
 
 template <class Visit>
-void Broadphase::ForEachCandidate(Visit&& visit) const {
+void Broadphase::ForEachCandidate(Visit&& visit) {
     for (const auto& [first, second] : _groupPairs) {
-        const Group& a = _groups[first];
-        const Group& b = _groups[second];
+        Group& a = _groups[first];
+        Group& b = _groups[second];
         if (first == second) {
             if (a.movedCount == 0) continue;
             SweepWithin(a.Moving(), visit);
             SweepAcross(a.Moving(), a.Resting(), visit);
-        } else if (a.movedCount != 0 || b.movedCount != 0) {
+        } else if (a.movedCount == 0 && b.movedCount == 0) {
+            continue;
+        } else if (LooksUp(a, b)) {
+            a.entries.size() < b.entries.size() ? LookUp(a, b, visit) : LookUp(b, a, visit);
+        } else {
             SweepAcross(a.Moving(), b.entries, visit);
             SweepAcross(a.Resting(), b.Moving(), visit);
+        }
+    }
+}
+
+template <class Visit>
+void Broadphase::LookUp(Group& small, const Group& big, Visit& visit) {
+    if (small.grid.stale) Build(small);
+    const Grid& grid = small.grid;
+    const bool onlyMovers = small.movedCount == 0;
+    const auto meet = [&](const Entry& e, const Entry& other) {
+        if ((e.moved | other.moved) != 0 && Overlap(e, other)) visit(e.slot, other.slot);
+    };
+    for (const Entry& e : big.entries) {
+        if (onlyMovers && e.moved == 0) continue;
+        if (!Finite(e)) {
+            for (const Entry& other : small.entries) meet(e, other);
+            continue;
+        }
+        for (const Entry& other : grid.unbounded) meet(e, other);
+        if (grid.cells == 0) continue;
+        const std::uint32_t first = grid.CellOf(e.minZ);
+        const std::uint32_t last = grid.CellOf(e.maxZ);
+        for (std::uint32_t cell = first; cell <= last; ++cell) {
+            for (std::uint32_t k = grid.starts[cell]; k < grid.starts[cell + 1]; ++k) {
+                const Entry& other = grid.items[k];
+                // A pair listed in several shared cells is met in one: where the later start lies.
+                if (first != last && grid.CellOf(e.minZ < other.minZ ? other.minZ : e.minZ) != cell) continue;
+                meet(e, other);
+            }
         }
     }
 }
