@@ -36,6 +36,7 @@ add_compile_options(-fexceptions)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1 -sSTACK_SIZE=1MB)
 
 # A program run under node (the headless game, the test programs): the machine's file system, so
-# that --data-dir and the asset folder work, its environment, and its exit status.
-set(MIDGES_NODE_LINK_OPTIONS -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
+# that --data-dir and the asset folder work, its environment, and its exit status. Linked at -O1,
+# which skips wasm-opt, most of a link's time, for a program nobody downloads.
+set(MIDGES_NODE_LINK_OPTIONS -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -O1
   --pre-js ${PROJECT_SOURCE_DIR}/app/web/node_environment.js)

@@ -4,15 +4,20 @@
 # is too old for the engine (its libc++ lacks <coroutine>, ranges and <memory_resource>).
 #   web-toolchain.sh ensure        make the folder and the libraries' prefix if they are missing
 #   web-toolchain.sh run DIR CMD…  run CMD as root inside it, in DIR, bind-mounted at its own path
-#                                  so that paths built in (the asset folder) hold outside too
+#                                  so that paths built in (the asset folder) hold outside too, with
+#                                  the compiler cache of the native builds bound in the same way
+#                                  (CCACHE_DIR, default ~/.cache/ccache) and keyed relative to DIR
+#                                  unless CCACHE_BASEDIR says otherwise
 # MIDGES_WEB_CACHE moves the cache (default ~/.cache/midges-web). Needs root (debootstrap, chroot).
+# The folder's mounts are made in a mount namespace of the run's own, so they vanish with it and
+# runs side by side cannot unmount each other's.
 set -euo pipefail
 
 cache=${MIDGES_WEB_CACHE:-$HOME/.cache/midges-web}
 root=$cache/trixie
 mirror=http://deb.debian.org/debian
 packages=(emscripten dpkg-dev ca-certificates libglm-dev nlohmann-json3-dev libfmt-dev libcli11-dev
-  libstb-dev googletest cmake ninja-build make python3)
+  libstb-dev googletest cmake ninja-build make python3 ccache)
 # Names the package list, so that a cached folder missing one of them gets it.
 stamp=$root/.midges-packages-$(echo "${packages[*]}" | md5sum | cut -c1-12)
 # The libraries that Debian ships only as native binaries are built from its source packages (and
@@ -34,11 +39,7 @@ ensure() {
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends debootstrap
   fi
   if [ ! -f "$root/.midges-debootstrapped" ]; then
-    # A source tree bind-mounted by a run still going would be deleted with the folder.
-    if grep -q " $root/" /proc/mounts; then
-      echo "web-toolchain.sh: $root has mounts in use; not remaking it" >&2
-      exit 1
-    fi
+    # Other runs' source trees are bound in their own namespaces, so none is deleted with it.
     rm -rf "$root"
     mkdir -p "$cache"
     debootstrap --variant=minbase trixie "$root" "$mirror" >"$cache/debootstrap.log" 2>&1 ||
@@ -125,27 +126,32 @@ ensure_libs() {
   touch "$libs_stamp"
 }
 
-# Mounts are undone on every exit; a point that is already mounted is left to whoever mounted it.
-mounted=()
-trap 'for m in "${mounted[@]}"; do umount -l "$m" 2>/dev/null || true; done' EXIT
+ccache_dir=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/ccache}
+
+bind() {
+  mountpoint -q "$root$2" && return 0
+  mkdir -p "$root$2"
+  mount --bind "$1" "$root$2"
+}
+
 run_in_root() {
   local dir=$1
   shift
-  for m in proc dev; do
-    if ! mountpoint -q "$root/$m"; then
-      mount --bind "/$m" "$root/$m"
-      mounted+=("$root/$m")
-    fi
-  done
-  if [ "$dir" != / ] && ! mountpoint -q "$root$dir"; then
-    mkdir -p "$root$dir"
-    mount --bind "$dir" "$root$dir"
-    mounted=("$root$dir" "${mounted[@]}")
-  fi
+  bind /proc /proc
+  bind /dev /dev
+  if [ "$dir" != / ]; then bind "$dir" "$dir"; fi
+  mkdir -p "$ccache_dir"
+  bind "$ccache_dir" "$ccache_dir"
   cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
   chroot "$root" env -i HOME=/root PATH=/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin LANG=C.UTF-8 \
+    CCACHE_DIR="$ccache_dir" CCACHE_BASEDIR="${CCACHE_BASEDIR:-$dir}" CCACHE_NOHASHDIR=1 \
+    ${CCACHE_MAXSIZE:+CCACHE_MAXSIZE=$CCACHE_MAXSIZE} \
     bash -c 'cd "$1" && shift && exec "$@"' cd "$dir" "$@"
 }
+
+if [ -z "${MIDGES_WEB_OWN_MOUNTS:-}" ] && [ "$(id -u)" -eq 0 ]; then
+  exec unshare --mount --propagation private env MIDGES_WEB_OWN_MOUNTS=1 bash "$0" "$@"
+fi
 
 case "${1:-}" in
   ensure) ensure; ensure_libs ;;

@@ -17,6 +17,7 @@ for argument in "$@"; do
   esac
 done
 jobs=${MIDGES_JOBS:-$(nproc)}
+mkdir -p build
 scripts/web-toolchain.sh run "$PWD" bash -euo pipefail -c "
   cmake --preset web -DMIDGES_BUILD_TESTS=$tests >build/web-configure.log 2>&1 || { cat build/web-configure.log; exit 1; }
   cmake --build --preset web -j $jobs
