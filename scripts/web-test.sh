@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The browser build's tests, each step timed: builds the site and the node game (scripts/web.sh),
-# checks that the node game plays the attempts the native one plays, and plays the page in
-# headless Chromium (tests/web/, Debian's chromium driven by puppeteer-core, which downloads no
-# browser). NATIVE names the native midges to compare with (default
-# build/debug/app/midges). MIDGES_JOBS caps the build jobs.
+# The browser build's tests, each step timed: builds the site, the node game and the test programs
+# (scripts/web.sh --tests), runs the test programs in WebAssembly under node, checks that the node
+# game plays the attempts the native one plays, and plays the page in headless Chromium
+# (tests/web/, Debian's chromium driven by puppeteer-core, which downloads no browser). NATIVE
+# names the native midges to compare with (default build/debug/app/midges). MIDGES_JOBS caps the
+# build jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${MIDGES_JOBS:-$(nproc)}
@@ -40,7 +41,12 @@ page_tests() {
   (cd tests/web && node --test page.test.mjs)
 }
 
-step "toolchain and build (scripts/web.sh)" env MIDGES_JOBS="$jobs" scripts/web.sh
+node_tests() {
+  scripts/web-toolchain.sh run "$PWD" ctest --preset web -j "$jobs"
+}
+
+step "toolchain and build (scripts/web.sh --tests)" env MIDGES_JOBS="$jobs" scripts/web.sh --tests
+step "test programs under node" node_tests
 step "node game against the native one" same_attempts
 step "browser and DevTools client" browser_deps
 step "page in headless Chromium" page_tests

@@ -6,7 +6,7 @@
 #   build/web/node/       the headless game for node (midges.js: the real file system, so
 #                         --data-dir works), run as: node build/web/node/midges.js --headless ...
 # With --tests, also the test programs compiled to WebAssembly (run them with ctest --preset web
-# inside the toolchain, as scripts/test.sh does). MIDGES_JOBS caps the build jobs.
+# inside the toolchain, as scripts/web-test.sh does). MIDGES_JOBS caps the build jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tests=OFF

@@ -1,19 +1,21 @@
 #include "support/temp_dir.h"
 
-#include <unistd.h>
+#include <stdlib.h>
 
-#include <atomic>
+#include <cerrno>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 namespace testing_support {
 
+// mkdtemp, not the process id: every program under node has the same one.
 TempDir::TempDir() {
-    static std::atomic<int> counter{0};
-    _path = std::filesystem::temp_directory_path() /
-            ("midges-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(_path);
-    std::filesystem::create_directories(_path);
+    std::string pattern = (std::filesystem::temp_directory_path() / "midges-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        throw std::system_error(errno, std::generic_category(), "TempDir: mkdtemp " + pattern);
+    }
+    _path = pattern;
 }
 
 TempDir::~TempDir() {
