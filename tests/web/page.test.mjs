@@ -1,9 +1,10 @@
 // The game's page in headless Chromium, as a phone shows it: 390 × 844 CSS pixels with touch.
 // Serves build/web/site on 127.0.0.1 and plays it through the DevTools protocol: a tap starts,
-// a drag steers the swarm, the stand-in plays an attempt to its win, reloads find the progress,
-// a server that refuses everything still starts the game (the service worker), sound runs after
-// the first touchend and reaches the output, the start tap vibrates, a lost WebGL context comes
-// back, and the console shows no error. Screenshots go to build/web/screenshots/.
+// a drag steers the swarm, the stand-in plays an attempt to its win and the banner's title shows,
+// reloads find the progress, a server that refuses everything still starts the game (the service
+// worker), sound runs after the first touchend and reaches the output, the start tap vibrates, a
+// lost WebGL context comes back, and the console shows no error. Screenshots go to
+// build/web/screenshots/.
 //   CHROMIUM  the browser (default: chromium on PATH)
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -131,6 +132,7 @@ const skyAndWater = { body: 'b > 150 && r < 150' };
 const banner = [0.05, 0.3, 0.95, 0.6];
 const winBlue = { body: near([0x2e, 0x86, 0xde], 30), area: banner };
 const loseRed = { body: near([0xc0, 0x39, 0x2b], 30), area: banner };
+const title = { body: 'r > 220 && g > 220 && b > 220', area: [0.08, 0.38, 0.92, 0.48] };
 const progress = () => page.evaluate(() => UTF8ToString(_midges_web_progress()));
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
@@ -221,9 +223,16 @@ test('the stand-in plays an attempt to its win, and a reload right after it find
     if (won.n > 4000) result = 'won';
     else if (lost.n > 4000) result = 'lost';
   }
-  await sleep(1000);  // the title pops in over the banner
+  // The stand-in steps a fixed 1/60 s per animation frame, so on a software renderer the title's
+  // pop, 0.8 s of game time after the banner starts to unfold, takes seconds of the wall clock.
+  let titled = { n: 0 };
+  for (let i = 0; i < 120 && result === 'won' && titled.n <= 400; ++i) {
+    await sleep(500);
+    [titled] = await measure([title]);
+  }
   await shot('result');
   assert.equal(result, 'won', 'the win banner shows');
+  assert.ok(titled.n > 400, `the title shows on the banner (${titled.n} white pixels)`);
   await page.reload({ waitUntil: 'load' });
   await page.waitForFunction(() => window.firstDraw !== undefined, { timeout: 60000 });
   assert.match(await progress(), /^midges: level 2 \(1 level won, template 1 next\)$/m);
