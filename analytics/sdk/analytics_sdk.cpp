@@ -42,6 +42,8 @@ bool MakeRoomInEventLog(const std::filesystem::path& file, std::size_t lineBytes
 
 void AppendToEventLog(const nlohmann::json& event) {
     const std::filesystem::path& folder = engine::Application::DataDirectory();
+    // Without a data directory nothing is written to disk: the working directory is not the player's.
+    if (folder.empty()) return;
     std::error_code error;
     engine::CreatePrivateDirectories(folder, error);
     const std::filesystem::path file = folder / AnalyticsSdk::kEventLogName;

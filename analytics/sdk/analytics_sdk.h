@@ -2,8 +2,8 @@
 // Stand-in of the analytics SDK: design events (id, optional value, custom fields) and
 // progression events (status, up to three progression levels, optional score, custom
 // fields). Each event is written to the trace as "analytics" and appended as one JSON line to
-// analytics_events.jsonl in the player's data directory, in the form in which the real SDK
-// would send it. A process plays attempts without end, so both are bounded: memory keeps the
+// analytics_events.jsonl in the player's data directory (with none, to no file), in the form in
+// which the real SDK would send it. A process plays attempts without end, so both are bounded: memory keeps the
 // latest events only, and the log is rotated.
 
 #include <cstddef>

@@ -160,6 +160,26 @@ TEST_F(Analytics, AManagerCreatedAfterTheFirstIsGoneSendsTheGameStartAgain) {
     EXPECT_EQ(AnalyticsSdk::SentEvents().size(), 2u);
 }
 
+// A run with nowhere to keep the player's data (no data directory could be found) writes no file
+// into the folder it happens to run in.
+TEST(AnalyticsWithoutADataDirectory, SendsItsEventsAndWritesNothingToDisk) {
+    const testing_support::TempDir folder;
+    {
+        struct WorkingIn {
+            explicit WorkingIn(const std::filesystem::path& folder) { std::filesystem::current_path(folder); }
+            ~WorkingIn() { std::filesystem::current_path(before); }
+            std::filesystem::path before = std::filesystem::current_path();
+        } workingIn(folder.Path());
+        engine::RuntimeOptions options;
+        options.consoleLog = false;
+        engine::Runtime runtime(options);
+        ASSERT_TRUE(runtime.DataDirectory().empty());
+        AnalyticsSdk::NewDesignEvent("game_start");
+        EXPECT_EQ(AnalyticsSdk::SentEvents().size(), 1u);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+}
+
 class SdkStartup : public Analytics {
 protected:
     void StartSdks() { World().CreateObject("Sdks").AddComponent<midges::SdkStartup>(); }
