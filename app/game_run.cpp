@@ -14,6 +14,7 @@
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/runtime/asset_directory.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_system.h"
 #include "engine/runtime/trace.h"
@@ -27,23 +28,6 @@ namespace midges_app {
 namespace {
 
 constexpr const char* kBootScene = "InitScene";
-
-// The stand-in's runs would drown the console in the game's information lines; they are in
-// the trace. Warnings and errors still show.
-class ProblemsToConsole final : public engine::LogSink {
-public:
-    ProblemsToConsole() { engine::Log::AddSink(this); }
-    ~ProblemsToConsole() override { engine::Log::RemoveSink(this); }
-    ProblemsToConsole(const ProblemsToConsole&) = delete;
-    ProblemsToConsole& operator=(const ProblemsToConsole&) = delete;
-
-    void Write(engine::LogLevel level, std::string_view text) override {
-        if (level != engine::LogLevel::Info) _console.Write(level, text);
-    }
-
-private:
-    engine::ConsoleSink _console;
-};
 
 int Fail(const std::exception& error, int status) {
     engine::Trace::Emit("run_failed", {{"error", error.what()}});
@@ -108,6 +92,12 @@ int RunHeadless(const RunOptions& options) {
 }
 
 int RunGame(const RunOptions& options, Host& host) {
+    const std::filesystem::path assets = AssetDirectoryOf(options);
+    if (std::error_code error; !std::filesystem::is_directory(assets, error)) {
+        std::cerr << "midges: no asset folder at '" << assets.string()
+                  << "' (name one with --assets or MIDGES_ASSET_DIR)\n";
+        return 1;
+    }
     RegisterAllTypes();
     std::optional<backend::DiskDataStore> disk;
     if (options.dataStore == nullptr) {
@@ -119,9 +109,7 @@ int RunGame(const RunOptions& options, Host& host) {
     runtimeOptions.dataStore = options.dataStore != nullptr ? options.dataStore : &*disk;
     runtimeOptions.seed = options.seed;
     runtimeOptions.trace = options.trace;
-    runtimeOptions.consoleLog = options.trace != &std::cout && !options.autoplay;
-    std::optional<ProblemsToConsole> problems;
-    if (options.autoplay && options.trace != &std::cout) problems.emplace();
+    runtimeOptions.consoleLevel = options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning;
     const std::unique_ptr<engine::AudioDevice> output = options.sound ? OpenAudioOutput() : nullptr;
     runtimeOptions.platform.audio = output.get();
     engine::Runtime runtime(runtimeOptions);

@@ -36,6 +36,8 @@ struct RunOptions {
     bool sound = false;
     // Set: the network monitor is on and probes this host, whatever the settings asset says.
     std::string probeHost;
+    // The console shows the log's information lines too, not only its warnings and errors.
+    bool verbose = false;
 };
 
 // Of a run that played to its end but could not save every change it made to the saved data.

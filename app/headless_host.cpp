@@ -12,7 +12,7 @@ engine::Platform HeadlessHost::MakePlatform() {
 }
 
 void HeadlessHost::Run(engine::Runtime& runtime, std::optional<int> frameCap, FrameDriver* driver) {
-    RunFrameLoop(runtime, frameCap, driver, [this] { return _frameTime; });
+    _loop.Run(runtime, frameCap, driver, [this] { return _frameTime; });
 }
 
 }  // namespace midges_app

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "app/frame_loop.h"
 #include "app/host.h"
 #include "backends/disk/disk_file_source.h"
 #include "engine/platform/headless/recording_render_device.h"
@@ -36,6 +37,7 @@ public:
 private:
     backend::DiskFileSource _files;
     engine::RecordingRenderDevice _render;
+    FrameLoop _loop;
     float _frameTime;
     HeadlessFrames _frames;
 };

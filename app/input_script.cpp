@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <utility>
 #include <string_view>
 
 #include "engine/platform/input_limits.h"
@@ -64,11 +65,31 @@ std::vector<std::string_view> Fields(std::string_view line) {
     return fields;
 }
 
-std::optional<ScriptEvent::Kind> KindNamed(std::string_view name) {
-    if (name == "press") return ScriptEvent::Kind::Press;
-    if (name == "move") return ScriptEvent::Kind::Move;
-    if (name == "release") return ScriptEvent::Kind::Release;
-    if (name == "click") return ScriptEvent::Kind::Click;
+constexpr std::pair<std::string_view, ScriptEvent::Kind> kKinds[] = {
+    {"press", ScriptEvent::Kind::Press},
+    {"move", ScriptEvent::Kind::Move},
+    {"release", ScriptEvent::Kind::Release},
+    {"click", ScriptEvent::Kind::Click},
+    {"focus_lost", ScriptEvent::Kind::FocusLost},
+    {"focus_gained", ScriptEvent::Kind::FocusGained},
+    {"key", ScriptEvent::Kind::Key},
+};
+
+constexpr std::pair<std::string_view, engine::KeyCode> kKeys[] = {
+    {"escape", engine::KeyCode::Escape}, {"back", engine::KeyCode::Back},
+    {"space", engine::KeyCode::Space},   {"return", engine::KeyCode::Return},
+    {"left", engine::KeyCode::LeftArrow}, {"right", engine::KeyCode::RightArrow},
+    {"up", engine::KeyCode::UpArrow},    {"down", engine::KeyCode::DownArrow},
+    {"a", engine::KeyCode::A},           {"d", engine::KeyCode::D},
+    {"r", engine::KeyCode::R},           {"s", engine::KeyCode::S},
+    {"w", engine::KeyCode::W},
+};
+
+template <class T, std::size_t N>
+std::optional<T> Named(const std::pair<std::string_view, T> (&table)[N], std::string_view name) {
+    for (const auto& [entry, value] : table) {
+        if (entry == name) return value;
+    }
     return std::nullopt;
 }
 
@@ -104,9 +125,19 @@ public:
 
     ScriptEvent::Kind Kind() const {
         const std::string_view text = Field(1, "event");
-        const std::optional<ScriptEvent::Kind> kind = KindNamed(text);
-        if (!kind) Fail("event", fmt::format("'{}' is not press, move, release or click", Shown(text)));
+        const std::optional<ScriptEvent::Kind> kind = Named(kKinds, text);
+        if (!kind) {
+            Fail("event", fmt::format("'{}' is not press, move, release, click, focus_lost, focus_gained or key",
+                                      Shown(text)));
+        }
         return *kind;
+    }
+
+    engine::KeyCode Key() const {
+        const std::string_view text = Field(2, "key");
+        const std::optional<engine::KeyCode> key = Named(kKeys, text);
+        if (!key) Fail("key", fmt::format("'{}' is not a key a script can press", Shown(text)));
+        return *key;
     }
 
     float Coordinate(std::size_t index, std::string_view name) const {
@@ -160,8 +191,21 @@ std::string_view ToString(ScriptEvent::Kind kind) {
             return "release";
         case ScriptEvent::Kind::Click:
             return "click";
+        case ScriptEvent::Kind::FocusLost:
+            return "focus_lost";
+        case ScriptEvent::Kind::FocusGained:
+            return "focus_gained";
+        case ScriptEvent::Kind::Key:
+            return "key";
     }
     return "unknown";
+}
+
+std::string_view ScriptKeyName(engine::KeyCode key) {
+    for (const auto& [name, value] : kKeys) {
+        if (value == key) return name;
+    }
+    return "none";
 }
 
 std::vector<ScriptEvent> ParseInputScript(std::istream& in, const std::string& source) {
@@ -178,12 +222,23 @@ std::vector<ScriptEvent> ParseInputScript(std::istream& in, const std::string& s
         event.line = lineNumber;
         event.frame = line.Frame(previousFrame);
         event.kind = line.Kind();
-        if (event.kind == ScriptEvent::Kind::Click) {
-            event.button = line.Field(2, "button");
-            line.NoMoreThan(3);
-        } else {
-            event.position = {line.Coordinate(2, "x"), line.Coordinate(3, "y")};
-            line.NoMoreThan(4);
+        switch (event.kind) {
+            case ScriptEvent::Kind::Click:
+                event.button = line.Field(2, "button");
+                line.NoMoreThan(3);
+                break;
+            case ScriptEvent::Kind::FocusLost:
+            case ScriptEvent::Kind::FocusGained:
+                line.NoMoreThan(2);
+                break;
+            case ScriptEvent::Kind::Key:
+                event.key = line.Key();
+                line.NoMoreThan(3);
+                break;
+            default:
+                event.position = {line.Coordinate(2, "x"), line.Coordinate(3, "y")};
+                line.NoMoreThan(4);
+                break;
         }
         previousFrame = event.frame;
         events.push_back(std::move(event));

@@ -17,39 +17,58 @@ void ScriptPlayer::BeforeFrame(engine::Runtime& runtime, int frame) {
 }
 
 void ScriptPlayer::Play(engine::Runtime& runtime, const ScriptEvent& event) {
-    Finger finger(runtime);
+    using Kind = engine::PlatformEvent::Kind;
     nlohmann::json fields = {{"line", event.line}, {"kind", ToString(event.kind)}};
-    engine::Vector2 at = event.position;
     switch (event.kind) {
-        case ScriptEvent::Kind::Press:
-            finger.Press(at);
+        case ScriptEvent::Kind::FocusLost:
+            runtime.PushEvent({.kind = Kind::FocusLost});
             break;
-        case ScriptEvent::Kind::Move:
-            finger.MoveTo(at);
+        case ScriptEvent::Kind::FocusGained:
+            runtime.PushEvent({.kind = Kind::FocusGained});
             break;
-        case ScriptEvent::Kind::Release:
-            finger.ReleaseAt(at);
+        case ScriptEvent::Kind::Key:
+            runtime.PushEvent({.kind = Kind::KeyDown, .key = event.key});
+            runtime.PushEvent({.kind = Kind::KeyUp, .key = event.key});
+            fields["key"] = ScriptKeyName(event.key);
             break;
-        case ScriptEvent::Kind::Click: {
-            fields["button"] = event.button;
-            const engine::Button* button = FindClickableButton(event.button);
-            const std::optional<engine::Vector2> point =
-                button != nullptr ? TapPointOf(*button) : std::optional<engine::Vector2>();
-            if (!point) {
-                engine::Log::Warning(
-                    "InputScript: [{} line {}] no button named '{}' can be clicked in frame {}", _source,
-                    event.line, event.button, event.frame);
-                return;
-            }
-            at = *point;
-            finger.Press(at);
-            finger.ReleaseAt(at);
+        default: {
+            const std::optional<engine::Vector2> at = Touch(runtime, event);
+            if (!at) return;
+            fields["x"] = at->x;
+            fields["y"] = at->y;
+            if (event.kind == ScriptEvent::Kind::Click) fields["button"] = event.button;
             break;
         }
     }
-    fields["x"] = at.x;
-    fields["y"] = at.y;
     engine::Trace::Emit("script_input", fields);
+}
+
+std::optional<engine::Vector2> ScriptPlayer::Touch(engine::Runtime& runtime, const ScriptEvent& event) const {
+    Finger finger(runtime);
+    switch (event.kind) {
+        case ScriptEvent::Kind::Press:
+            finger.Press(event.position);
+            return event.position;
+        case ScriptEvent::Kind::Move:
+            finger.MoveTo(event.position);
+            return event.position;
+        case ScriptEvent::Kind::Release:
+            finger.ReleaseAt(event.position);
+            return event.position;
+        default:
+            break;
+    }
+    const engine::Button* button = FindClickableButton(event.button);
+    const std::optional<engine::Vector2> point =
+        button != nullptr ? TapPointOf(*button) : std::optional<engine::Vector2>();
+    if (!point) {
+        engine::Log::Warning("InputScript: [{} line {}] no button named '{}' can be clicked in frame {}", _source,
+                             event.line, event.button, event.frame);
+        return std::nullopt;
+    }
+    finger.Press(*point);
+    finger.ReleaseAt(*point);
+    return point;
 }
 
 void ScriptPlayer::AfterRun(engine::Runtime& runtime) {

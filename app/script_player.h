@@ -1,8 +1,9 @@
 #pragma once
-// Plays an input script (app/input_script.h) through a finger: each event is pushed just
-// before the frame it names, and written to the trace as `script_input`.
+// Plays an input script (app/input_script.h): each event is pushed just before the frame it
+// names (pointer events through a finger), and written to the trace as `script_input`.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ public:
 
 private:
     void Play(engine::Runtime& runtime, const ScriptEvent& event);
+    // Where the finger touched for a pointer event or a click; empty for a click on no button.
+    std::optional<engine::Vector2> Touch(engine::Runtime& runtime, const ScriptEvent& event) const;
 
     std::vector<ScriptEvent> _events;
     std::string _source;

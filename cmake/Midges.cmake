@@ -105,7 +105,7 @@ function(midges_test_program target sources deps module folder)
   else()
     # OpenAL Soft's null backend: no system sound server takes part in a test.
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 120
-      PROPERTIES ENVIRONMENT "MIDGES_ASSET_DIR=${PROJECT_SOURCE_DIR}/assets;ALSOFT_DRIVERS=null")
+      PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null")
   endif()
 endfunction()
 

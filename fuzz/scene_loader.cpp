@@ -9,6 +9,7 @@
 #include "app/registration.h"
 #include "backends/disk/disk_file_source.h"
 #include "engine/assets/assets.h"
+#include "engine/runtime/asset_directory.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/data_error.h"
 #include "engine/scene/world.h"

@@ -39,7 +39,7 @@ threaded_under_tsan() {
   local test
   for test in "${threaded[@]}"; do
     TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/scripts/tsan.supp" \
-      MIDGES_ASSET_DIR="$root/assets" "build/tsan/tests/$test" --gtest_brief=1
+      "build/tsan/tests/$test" --gtest_brief=1
   done
 }
 

@@ -78,11 +78,8 @@ std::optional<float> DesktopHost::FixedFrameTime() const {
 
 void DesktopHost::Run(engine::Runtime& runtime, std::optional<int> frameCap, FrameDriver* driver) {
     if (engine::RenderResources* resources = runtime.GetRenderResources()) LoadSpritesFromPng(*resources, _files);
-    _running = &runtime;
     _lastFrameStart.reset();
-    RunFrameLoop(runtime, frameCap, driver, [this] { return NextFrameTime(); });
-    _running = nullptr;
-    runtime.SavePreferences();
+    _loop.Run(runtime, frameCap, driver, [this] { return NextFrameTime(); });
 }
 
 float DesktopHost::NextFrameTime() {
@@ -101,12 +98,7 @@ float DesktopHost::NextFrameTime() {
     return std::clamp(elapsed, 0.0f, kLongestFrame);
 }
 
-void DesktopHost::HostWindow::PollEvents(std::vector<engine::PlatformEvent>& out) {
-    const size_t first = out.size();
-    _host._window.PollEvents(out);
-    if (_host._running == nullptr) return;
-    for (size_t i = first; i < out.size(); ++i) _host._lifecycle.Handle(out[i], *_host._running);
-}
+void DesktopHost::HostWindow::PollEvents(std::vector<engine::PlatformEvent>& out) { _host._window.PollEvents(out); }
 
 void DesktopHost::HostWindow::Present() {
     if (_host._capture) _host._render->ReadPixels(_host._lastFrame);

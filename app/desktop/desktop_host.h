@@ -2,8 +2,8 @@
 // The host of runs that draw: an SDL2 window with the GL ES 3.0 renderer on it, on the screen
 // (frame time from the clock, paced by vsync) or offscreen on SDL's offscreen driver (a fixed
 // frame time, as headless runs have, so that screenshots and render tests need no display and
-// come out the same each run). The window's lifecycle and back key reach the game through
-// app/lifecycle.h; sprites are PNG files under the asset folder's sprites/; closing saves. On
+// come out the same each run). The window's lifecycle and back key reach the game as platform
+// events, through the frame loop; sprites are PNG files under the asset folder's sprites/. On
 // the screen, haptics rumble through SDL and the network monitor probes on the system's sockets;
 // offscreen runs keep the headless haptics and scripted probe, so they stay the same each run
 // and send nothing.
@@ -14,8 +14,8 @@
 #include <optional>
 #include <vector>
 
+#include "app/frame_loop.h"
 #include "app/host.h"
-#include "app/lifecycle.h"
 #include "backends/disk/disk_file_source.h"
 #include "backends/gles3/gles3_render_device.h"
 #include "backends/posix/posix_network_probe.h"
@@ -53,8 +53,7 @@ public:
     const backend::Gles3RenderDevice& Renderer() const { return *_render; }
 
 private:
-    // The SDL window as the runtime sees it: its events pass the lifecycle on their way in, and
-    // a frame is captured before it is presented.
+    // The SDL window as the runtime sees it: a frame is captured before it is presented.
     class HostWindow final : public engine::Window {
     public:
         explicit HostWindow(DesktopHost& host) : _host(host) {}
@@ -78,8 +77,7 @@ private:
     std::optional<backend::SdlHaptics> _haptics;  // on the screen, when SDL's haptics start
     std::optional<backend::PosixNetworkProbe> _network;  // on the screen
     HostWindow _hostWindow{*this};
-    Lifecycle _lifecycle;
-    engine::Runtime* _running = nullptr;  // during Run
+    FrameLoop _loop;
     bool _capture = false;
     engine::ImageData _lastFrame;
     std::optional<double> _lastFrameStart;

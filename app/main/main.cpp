@@ -157,6 +157,9 @@ int main(int argc, char** argv) {
                    "Seconds per frame of a headless or offscreen run (a window's come from the clock)")
         ->check(CLI::Range(0.0001, 1.0));
     app.add_option("--assets", assets, "Folder of the game's data files")->check(CLI::ExistingDirectory);
+    app.add_flag("--verbose", options.verbose,
+                 "Print the log's information lines on standard error too, not only its warnings and errors "
+                 "(the trace keeps every line)");
     app.add_flag("--sound", options.sound,
                  "Play the sounds on the audio output (a window always does; headless runs are silent otherwise)");
     std::string dataDirectory;

@@ -12,7 +12,6 @@
 #include "engine/core/log.h"
 #include "engine/render/render_resources.h"
 #include "engine/runtime/runtime.h"
-#include "engine/time/clock.h"
 
 namespace midges_app {
 namespace {
@@ -59,8 +58,7 @@ engine::Platform WebHost::MakePlatform() {
 // A page has no frame cap: it plays until the page closes.
 void WebHost::Run(engine::Runtime& runtime, std::optional<int>, FrameDriver* driver) {
     if (engine::RenderResources* resources = runtime.GetRenderResources()) LoadSpritesFromPng(*resources, _files);
-    _running = &runtime;
-    _driver = driver;
+    _loop.Begin(runtime, driver, FrameLoop::FinishedDriver::LetGo);
     // Never returns: the browser calls AnimationFrame once per animation frame from here on.
     emscripten_set_main_loop_arg(AnimationFrame, this, 0, 1);
 }
@@ -78,18 +76,9 @@ void WebHost::AnimationFrame(void* host) {
 
 // Also called from the page's hidden and pagehide events, between two animation frames.
 void WebHost::Frame(float seconds) {
-    if (_running == nullptr) return;
-    if (_driver != nullptr) _driver->BeforeFrame(*_running, _running->GetClock().FrameCount() + 1);
-    _running->Frame(seconds);
-    if (_driver != nullptr && _driver->Finished()) {
-        _driver->AfterRun(*_running);
-        _driver = nullptr;
-    }
-    if (_running->QuitRequested()) {
-        _running->SavePreferences();
-        emscripten_cancel_main_loop();
-        _running = nullptr;
-    }
+    if (!_loop.Running() || _loop.Step([seconds] { return seconds; })) return;
+    _loop.End();
+    emscripten_cancel_main_loop();
 }
 
 float WebHost::NextFrameTime() {
@@ -100,11 +89,6 @@ float WebHost::NextFrameTime() {
     return std::clamp(static_cast<float>(now - last), 0.0f, kLongestFrame);
 }
 
-void WebHost::HostWindow::PollEvents(std::vector<engine::PlatformEvent>& out) {
-    const size_t first = out.size();
-    _host._canvas.PollEvents(out);
-    if (_host._running == nullptr) return;
-    for (size_t i = first; i < out.size(); ++i) _host._lifecycle.Handle(out[i], *_host._running);
-}
+void WebHost::HostWindow::PollEvents(std::vector<engine::PlatformEvent>& out) { _host._canvas.PollEvents(out); }
 
 }  // namespace midges_app

@@ -4,10 +4,11 @@
 // through navigator.vibrate, the browser's online state as the network probe, and the player's
 // progress in IndexedDB. Run hands each frame to the browser: one frame per animation-frame
 // callback, then back to the page; it never returns (the stack it was called on stays, as the
-// browser's main loop keeps it). A page that goes hidden or away runs one more frame at once, so
-// the lifecycle pauses and saves before the page sleeps. A driver (the stand-in) plays until it
-// has finished; the page goes on after it. Nothing is drawn while the WebGL
-// context is lost, nor while progress just committed is on its way to IndexedDB, so a win
+// browser's main loop keeps it). The frames run in the frame loop of every host
+// (app/frame_loop.h): a page that goes hidden, away or out of focus is a focus lost and runs one
+// more frame at once, so the lifecycle pauses and saves before the page sleeps. A driver (the
+// stand-in) plays until it has finished; the page goes on after it. Nothing is drawn while the
+// WebGL context is lost, nor while progress just committed is on its way to IndexedDB, so a win
 // never shows before it lasts.
 
 #include <filesystem>
@@ -15,8 +16,8 @@
 #include <optional>
 #include <vector>
 
+#include "app/frame_loop.h"
 #include "app/host.h"
-#include "app/lifecycle.h"
 #include "backends/disk/disk_file_source.h"
 #include "backends/web/restorable_render_device.h"
 #include "backends/web/web_canvas.h"
@@ -65,10 +66,8 @@ private:
     backend::WebHaptics _haptics;
     backend::WebNetworkProbe _network;
     HostWindow _hostWindow{*this};
-    Lifecycle _lifecycle;
+    FrameLoop _loop;
     std::optional<float> _frameTime;
-    engine::Runtime* _running = nullptr;
-    FrameDriver* _driver = nullptr;  // until it has finished
     std::optional<double> _lastFrameStart;
 };
 

@@ -21,6 +21,7 @@
 #include "backends/posix/posix_network_probe.h"
 #include "engine/physics/physics_types.h"
 #include "engine/render/render_types.h"
+#include "engine/runtime/asset_directory.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_system.h"
 #include "engine/scene/world.h"

@@ -11,6 +11,7 @@
 #include "app/desktop/desktop_host.h"
 #include "app/registration.h"
 #include "backends/disk/disk_data_store.h"
+#include "engine/runtime/asset_directory.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_system.h"
 #include "game/flow/game_controller.h"

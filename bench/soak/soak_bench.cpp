@@ -19,6 +19,7 @@
 #include "app/registration.h"
 #include "backends/disk/disk_data_store.h"
 #include "backends/disk/disk_file_source.h"
+#include "engine/runtime/asset_directory.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_system.h"
 #include "engine/time/clock.h"

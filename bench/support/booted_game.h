@@ -12,6 +12,7 @@
 
 #include "backends/disk/disk_data_store.h"
 #include "backends/disk/disk_file_source.h"
+#include "engine/runtime/asset_directory.h"
 #include "engine/runtime/runtime.h"
 #include "framework/scenes/scene_name.h"
 #include "game/flow/game_controller.h"

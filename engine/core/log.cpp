@@ -31,7 +31,7 @@ WorkerQueue& Queue() {
 void WriteToSinks(LogLevel level, std::string_view text) {
     auto& sinks = Sinks();
     if (sinks.empty()) {
-        if (level != LogLevel::Info) ConsoleSink().Write(level, text);
+        ConsoleSink().Write(level, text);
         return;
     }
     for (LogSink* sink : sinks) sink->Write(level, text);
@@ -52,6 +52,7 @@ std::string_view ToString(LogLevel level) {
 }
 
 void ConsoleSink::Write(LogLevel level, std::string_view text) {
+    if (level < _least) return;
 #ifdef __EMSCRIPTEN__
     // A page's standard error is its console's error level, whatever the line's own.
     const std::string line = fmt::format("[{}] {}", ToString(level), text);

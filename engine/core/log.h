@@ -26,10 +26,14 @@ public:
     virtual void Write(LogLevel level, std::string_view text) = 0;
 };
 
-// Writes "[info] text" lines to stderr.
+// Writes "[warning] text" lines to stderr, for the lines at `least` or above.
 class ConsoleSink final : public LogSink {
 public:
+    explicit ConsoleSink(LogLevel least = LogLevel::Warning) : _least(least) {}
     void Write(LogLevel level, std::string_view text) override;
+
+private:
+    LogLevel _least;
 };
 
 // Keeps every line, for tests.

@@ -17,7 +17,7 @@ struct PlatformEvent {
         KeyDown,
         KeyUp,
         Resize,       // drawable size in pixels
-        FocusLost,    // focus lost, minimised or sent to the background: the game pauses
+        FocusLost,    // focus lost, minimised, hidden or sent to the background: the game pauses
         FocusGained,  // back in front: the game resumes
         Quit,         // the window was closed or the system asks the app to end
     };
@@ -26,6 +26,14 @@ struct PlatformEvent {
     KeyCode key = KeyCode::None;
     int width = 0;  // resize
     int height = 0;
+};
+
+// Hears each event as a frame takes it, before the runtime and the input act on it, whoever
+// pushed or polled it: the app's lifecycle.
+class PlatformEventListener {
+public:
+    virtual ~PlatformEventListener() = default;
+    virtual void OnPlatformEvent(const PlatformEvent& event) = 0;
 };
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/runtime/runtime.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -77,11 +76,6 @@ private:
 
 }  // namespace
 
-std::filesystem::path DefaultAssetDirectory() {
-    if (const char* env = std::getenv("MIDGES_ASSET_DIR"); env != nullptr && *env != '\0') return env;
-    return MIDGES_DEFAULT_ASSET_DIR;
-}
-
 struct Runtime::Services {
     explicit Services(RuntimeOptions& options);
 
@@ -102,6 +96,7 @@ struct Runtime::Services {
     InputState input;
     std::vector<PlatformEvent> events;
     std::vector<PlatformEvent> takenEvents;
+    PlatformEventListener* eventListener = nullptr;
     RandomSource random;
     TraceWriter trace;
     // Before the routines, whose frames may hold the probe's lookups and pings.
@@ -147,6 +142,7 @@ Runtime::Services::Services(RuntimeOptions& options)
       scenes(world, assets, trace, [this] { SavePreferences(); }),
       dataStore(options.dataStore),
       dataDirectory(dataStore != nullptr ? dataStore->DataDirectory() : std::filesystem::path()),
+      console(options.consoleLevel),
       traceLog(trace),
       consoleLog(options.consoleLog) {
     trace.Open(options.trace);
@@ -221,6 +217,7 @@ PreferenceStore& Runtime::GetPreferences() { return _services->Preferences(); }
 const std::filesystem::path& Runtime::DataDirectory() const { return _services->dataDirectory; }
 bool Runtime::SavePreferences() { return _services->SavePreferences(); }
 void Runtime::PushEvent(const PlatformEvent& event) { _services->events.push_back(event); }
+void Runtime::SetEventListener(PlatformEventListener* listener) { _services->eventListener = listener; }
 void Runtime::Frame(float unscaledDeltaTime) { _services->Frame(unscaledDeltaTime); }
 void Runtime::Quit() { _services->quitRequested = true; }
 bool Runtime::QuitRequested() const { return _services->quitRequested; }
@@ -252,6 +249,7 @@ void Runtime::Services::TakeEvents() {
     // An event's handling may queue more: those wait for the next frame.
     std::swap(events, takenEvents);
     for (const PlatformEvent& event : takenEvents) {
+        if (eventListener != nullptr) eventListener->OnPlatformEvent(event);
         switch (event.kind) {
             case PlatformEvent::Kind::Resize:
                 display = {event.width, event.height};

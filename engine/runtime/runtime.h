@@ -5,8 +5,9 @@
 // registered with AtTeardown is reset with it.
 //
 // One frame, the same in the window and headless:
-//   1. platform events (pushed, and polled from the window) become this frame's readings and the
-//      display's size; a press and release over one button click it
+//   1. platform events (pushed, and polled from the window) pass the event listener (the app's
+//      lifecycle), then become this frame's readings and the display's size; a press and
+//      release over one button click it
 //   2. Start of components enabled since the last frame
 //   3. fixed physics steps due (0.02 s of scaled time each): FixedUpdate, the navigation crowd's
 //      step, kinematic moves, contact detection, then trigger enter and leave call-ins
@@ -31,6 +32,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "engine/core/log.h"
 #include "engine/platform/platform.h"
 
 namespace engine {
@@ -52,15 +54,14 @@ class TraceWriter;
 class Tweens;
 class World;
 
-// $MIDGES_ASSET_DIR, else the source tree's assets folder.
-std::filesystem::path DefaultAssetDirectory();
-
 struct RuntimeOptions {
     // The host's devices; none by default (headless), and then no data files either.
     Platform platform;
     uint64_t seed = 0;
     std::ostream* trace = nullptr;
+    // The console shows the log's lines at consoleLevel or above; the trace keeps every line.
     bool consoleLog = true;
+    LogLevel consoleLevel = LogLevel::Warning;
     // Where the player's preferences live and how they are committed; it must outlive the
     // runtime. Without one, preferences are kept in memory only.
     DataStore* dataStore = nullptr;
@@ -114,6 +115,8 @@ public:
 
     // Queues an event for the start of the next frame.
     void PushEvent(const PlatformEvent& event);
+    // Null: none. It must outlive the frames it hears or be removed first.
+    void SetEventListener(PlatformEventListener* listener);
     // Runs one frame that lasted `unscaledDeltaTime` seconds of real time.
     void Frame(float unscaledDeltaTime);
     void RunFrames(int count, float frameTime = kHeadlessFrameTime);

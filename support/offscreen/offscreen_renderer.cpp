@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/runtime/asset_directory.h"
 #include "engine/runtime/runtime.h"
 
 namespace offscreen {

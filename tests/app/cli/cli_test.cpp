@@ -16,6 +16,7 @@
 
 #include "backends/disk/disk_data_store.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/runtime/asset_directory.h"
 #include "engine/runtime/runtime.h"
 #include "support/runtime_fixture.h"
 
@@ -209,6 +210,28 @@ TEST(Cli, AutoplayWithTheTraceOnStandardOutputPrintsItsAttemptLinesOnStandardErr
     const Outcome report = Midges(arguments, "2>&1 >/dev/null");
     EXPECT_EQ(report.out.rfind("attempt 1: level ", 0), 0u) << report.out;
     EXPECT_EQ(std::count(report.out.begin(), report.out.end(), '\n'), 1) << report.out;
+}
+
+TEST(Cli, TheConsoleShowsWarningsAlwaysAndInformationLinesOnlyWhenVerboseWhileTheTraceKeepsEveryLine) {
+    for (const bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "verbose" : "quiet");
+        const testing_support::TempDir data;
+        data.Write("script.txt", "10 click NoSuchButton\n");
+        const std::string folder = data.Path().string();
+        const Outcome run = Midges("--headless --frames 120 --seed 3 --input " + folder + "/script.txt --data-dir " +
+                                       folder + " --trace " + folder + "/trace.jsonl" + (verbose ? " --verbose" : ""),
+                                   "2>&1 >/dev/null");
+        ASSERT_EQ(run.status, 0) << run.out;
+        EXPECT_NE(run.out.find("[warning] InputScript: "), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("[info] ") != std::string::npos, verbose) << run.out;
+        std::ifstream trace(data.Path() / "trace.jsonl");
+        int info = 0;
+        for (std::string line; std::getline(trace, line);) {
+            const auto event = nlohmann::json::parse(line);
+            info += event["event"] == "log" && event["level"] == "info";
+        }
+        EXPECT_GT(info, 0);
+    }
 }
 
 TEST(Cli, ProgressOnADamagedStoreGetsOneLineAndStatusOne) {

@@ -12,6 +12,7 @@
 
 #include "app/desktop/desktop_host.h"
 #include "app/registration.h"
+#include "engine/runtime/asset_directory.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_system.h"
 #include "engine/scene/world.h"

@@ -12,6 +12,7 @@
 
 #include "app/desktop/desktop_host.h"
 #include "engine/core/log.h"
+#include "engine/runtime/asset_directory.h"
 #include "engine/runtime/runtime.h"
 #include "support/runtime_fixture.h"
 

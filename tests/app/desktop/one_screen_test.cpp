@@ -13,6 +13,7 @@
 #include "app/desktop/desktop_host.h"
 #include "app/desktop/desktop_run.h"
 #include "app/game_run.h"
+#include "engine/runtime/asset_directory.h"
 #include "engine/runtime/runtime.h"
 #include "support/runtime_fixture.h"
 

@@ -13,6 +13,7 @@
 #include "backends/png/png_codec.h"
 #include "engine/core/log.h"
 #include "engine/platform/headless/recording_render_device.h"
+#include "engine/runtime/asset_directory.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/world.h"
 #include "support/temp_dir.h"

@@ -25,8 +25,12 @@ TEST(InputScript, ReadsEveryKindOfEventAndSkipsCommentsAndBlankLines) {
         "5 press 540 480\n"
         "  6\tmove 550.5 -3   # off the bottom edge\n"
         "6 release 550.5 -3\r\n"
-        "90 click ContinueButton\n");
-    ASSERT_EQ(events.size(), 4u);
+        "90 click ContinueButton\n"
+        "120 focus_lost\n"
+        "150 focus_gained\n"
+        "151 key escape\n"
+        "151 key back\n");
+    ASSERT_EQ(events.size(), 8u);
     EXPECT_EQ(events[0].line, 3);
     EXPECT_EQ(events[0].frame, 5);
     EXPECT_EQ(events[0].kind, Kind::Press);
@@ -37,6 +41,12 @@ TEST(InputScript, ReadsEveryKindOfEventAndSkipsCommentsAndBlankLines) {
     EXPECT_EQ(events[2].frame, 6);
     EXPECT_EQ(events[3].kind, Kind::Click);
     EXPECT_EQ(events[3].button, "ContinueButton");
+    EXPECT_EQ(events[4].kind, Kind::FocusLost);
+    EXPECT_EQ(events[4].frame, 120);
+    EXPECT_EQ(events[5].kind, Kind::FocusGained);
+    EXPECT_EQ(events[6].kind, Kind::Key);
+    EXPECT_EQ(events[6].key, engine::KeyCode::Escape);
+    EXPECT_EQ(events[7].key, engine::KeyCode::Back);
     EXPECT_TRUE(Parse("").empty());
 }
 
@@ -51,7 +61,7 @@ TEST(InputScript, ErrorsNameTheFileTheLineAndTheField) {
         {"99999999999 press 1 2", "field 'frame': '99999999999' is not a frame number"},
         {"+5 press 1 2", "field 'frame': '+5'"},
         {"5", "line 1, field 'event': missing"},
-        {"5 tap 1 2", "field 'event': 'tap' is not press, move, release or click"},
+        {"5 tap 1 2", "field 'event': 'tap' is not press, move, release, click, focus_lost, focus_gained or key"},
         {"5 press 1", "field 'y': missing"},
         {"5 press abc 2", "field 'x': 'abc' is not a number of pixels"},
         {"5 press 1 2px", "field 'y': '2px' is not a number of pixels"},
@@ -62,6 +72,10 @@ TEST(InputScript, ErrorsNameTheFileTheLineAndTheField) {
         {"5 move 1 2 3", "field '5': unexpected '3' after the event"},
         {"5 click", "field 'button': missing"},
         {"5 click Continue Button", "field '4': unexpected 'Button'"},
+        {"5 focus_lost now", "field '3': unexpected 'now' after the event"},
+        {"5 key", "field 'key': missing"},
+        {"5 key Escape", "field 'key': 'Escape' is not a key a script can press"},
+        {"5 key back twice", "field '4': unexpected 'twice'"},
         {"9 press 1 2\n\n5 move 1 2",
          "line 3, field 'frame': 5 comes after frame 9; frames must not decrease"},
         {"5 press \x01\xff 2", "field 'x': '\\x01\\xff' is not a number"},

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "backends/gles3/font_atlas.h"
+#include "engine/runtime/asset_directory.h"
 #include "engine/runtime/runtime.h"
 
 namespace gles3_tests {

@@ -15,6 +15,7 @@
 #include <locale>
 #include <stdexcept>
 
+#include "engine/runtime/asset_directory.h"
 #include "engine/scene/data_error.h"
 #include "framework/json/library_json_client.h"
 #include "prefs_test_support.h"
