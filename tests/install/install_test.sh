@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # cmake --install into an empty prefix; the installed game, run from another folder with no asset
 # folder named, finds its own data files and plays an attempt; no binary holds a path of the
-# source tree. Arguments: the build folder, the source folder.
+# source tree. Arguments: the build folder, the source folder, cmake.
 set -euo pipefail
 build=$1
 source=$2
+cmake=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
 
-cmake --install "$build" --prefix "$prefix" >/dev/null
+"$cmake" --install "$build" --prefix "$prefix" >/dev/null
 for file in bin/midges share/midges/assets/resources/TarnelSettings.json share/doc/midges/DejaVu-LICENSE.txt; do
   [[ -e $prefix/$file ]] || { echo "not installed: $file"; exit 1; }
 done
