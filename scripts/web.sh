@@ -4,7 +4,8 @@
 #   build/web/site/       the static site: index.html, midges.js/.wasm/.data, the web app manifest
 #                         with its icons and a service worker versioned by the build's files
 #   build/web/node/       the headless game for node (midges.js: the real file system, so
-#                         --data-dir works), run as: node build/web/node/midges.js --headless ...
+#                         --data-dir works), run as: node build/web/node/midges.js --headless ...;
+#                         its data files: build/web/share/midges/assets, a link to assets/
 # With --tests, also the test programs compiled to WebAssembly (run them with ctest --preset web
 # inside the toolchain, as scripts/web-test.sh does). MIDGES_JOBS caps the build jobs.
 set -euo pipefail
@@ -24,9 +25,11 @@ scripts/web-toolchain.sh run "$PWD" bash -euo pipefail -c "
 "
 
 out=build/web
-rm -rf "$out/site" "$out/node"
-mkdir -p "$out/site" "$out/node"
+rm -rf "$out/site" "$out/node" "$out/share"
+mkdir -p "$out/site" "$out/node" "$out/share/midges"
 cp "$out/cmake/app/midges.js" "$out/cmake/app/midges.wasm" "$out/node/"
+# The node game finds its data files beside it, as an installed one does.
+ln -s "$PWD/assets" "$out/share/midges/assets"
 cp "$out/cmake/page/midges.js" "$out/cmake/page/midges.wasm" "$out/cmake/page/midges.data" \
   app/web/site/index.html app/web/site/manifest.webmanifest "$out/site/"
 python3 - "$out/site" <<'PY'
