@@ -11,7 +11,8 @@ trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
 
 "$cmake" --install "$build" --prefix "$prefix" >/dev/null
-for file in bin/midges share/midges/assets/resources/TarnelSettings.json share/doc/midges/DejaVu-LICENSE.txt; do
+for file in bin/midges share/midges/assets/resources/TarnelSettings.json share/doc/midges/DejaVu-LICENSE.txt \
+  share/doc/midges/FluidR3_GM-LICENSE.txt; do
   [[ -e $prefix/$file ]] || { echo "not installed: $file"; exit 1; }
 done
 
