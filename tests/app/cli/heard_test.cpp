@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/asset_directory.h"
 #include "support/temp_dir.h"
 #include "support/wav_file.h"
 
@@ -66,7 +67,7 @@ class Heard : public ::testing::Test {
 protected:
     Heard() {
         // The shipped assets, but for the two sounds.
-        const std::filesystem::path shipped = std::getenv("MIDGES_ASSET_DIR");
+        const std::filesystem::path shipped = engine::DefaultAssetDirectory();
         std::filesystem::create_directories(_assets / "sounds");
         for (const auto& entry : std::filesystem::directory_iterator(shipped)) {
             if (entry.path().filename() != "sounds") std::filesystem::create_symlink(entry.path(), _assets / entry.path().filename());
