@@ -9,6 +9,9 @@ namespace {
 
 // A group this many times the size of the other is looked up in the other's grid.
 constexpr std::size_t kLookUpRatio = 8;
+// Sorting outright costs a few compares per entry for each doubling of the group, a lookup a
+// constant: below this size the sort and sweep is the cheaper of the two even in no order.
+constexpr std::size_t kSortedOutrightBelow = 8192;
 // Cells per listed entry, and at most: a few entries a cell on a track where they are strung
 // out along z.
 constexpr std::uint32_t kCellsPerEntry = 2;
@@ -58,13 +61,19 @@ bool Broadphase::LooksUp(const Group& a, const Group& b) {
 }
 
 void Broadphase::Update(std::span<const Aabb> boundsBySlot, std::span<const std::uint8_t> movedBySlot) {
-    // Only groups that are swept need their order along z.
-    std::vector<std::uint8_t>& swept = _swept;
-    swept.assign(_groups.size(), 0);
+    // A group that is swept needs its order along z. A big one against a small one is sorted
+    // only while that stays cheap: in order it is swept, else looked up in the small one's grid.
+    std::vector<Order>& orders = _orders;
+    orders.assign(_groups.size(), Order::None);
     for (const auto& [first, second] : _groupPairs) {
-        if (first != second && LooksUp(_groups[first], _groups[second])) continue;
-        swept[first] = 1;
-        swept[second] = 1;
+        if (first == second || !LooksUp(_groups[first], _groups[second])) {
+            orders[first] = orders[second] = Order::Exact;
+            continue;
+        }
+        const bool firstIsBig = _groups[first].entries.size() >= _groups[second].entries.size();
+        orders[firstIsBig ? second : first] = Order::Exact;
+        const std::uint32_t big = firstIsBig ? first : second;
+        orders[big] = std::max(orders[big], _groups[big].entries.size() < kSortedOutrightBelow ? Order::Exact : Order::Rough);
     }
     for (std::uint32_t g = 0; g < _groups.size(); ++g) {
         Group& group = _groups[g];
@@ -87,9 +96,9 @@ void Broadphase::Update(std::span<const Aabb> boundsBySlot, std::span<const std:
         group.movedBefore = moved != 0;
         group.moving.clear();
         group.resting.clear();
-        if (!swept[g]) continue;
-        if (!sorted) Sort(group.entries);
-        if (moved == 0 || moved == group.entries.size()) continue;
+        if (!sorted && orders[g] != Order::None) sorted = Sort(group.entries, orders[g] == Order::Exact);
+        group.inOrder = sorted;
+        if (!sorted || moved == 0 || moved == group.entries.size()) continue;
         for (const Entry& e : group.entries) (e.moved ? group.moving : group.resting).push_back(e);
     }
 }
@@ -138,9 +147,9 @@ void Broadphase::Build(Group& group) {
 
 // Insertion sort, which is linear on the nearly sorted order of a running swarm (about one entry
 // in a hundred moves per step); a list that was shuffled (a level just built, a swarm teleported)
-// gives up early and is sorted outright.
-void Broadphase::Sort(std::vector<Entry>& entries) {
-    const std::size_t budget = 8 * entries.size() + 64;
+// gives up early and is sorted outright when it must be exact, else left as far as it got.
+bool Broadphase::Sort(std::vector<Entry>& entries, bool exact) {
+    const std::size_t budget = (exact ? 8 : 2) * entries.size() + 64;
     std::size_t moves = 0;
     for (std::size_t i = 1; i < entries.size(); ++i) {
         if (entries[i - 1].minZ <= entries[i].minZ) continue;
@@ -150,11 +159,13 @@ void Broadphase::Sort(std::vector<Entry>& entries) {
         entries[j] = moving;
         moves += i - j;
         if (moves > budget) {
+            if (!exact) return false;
             std::sort(entries.begin(), entries.end(),
                       [](const Entry& a, const Entry& b) { return a.minZ < b.minZ; });
-            return;
+            return true;
         }
     }
+    return true;
 }
 
 }  // namespace engine

@@ -10,11 +10,13 @@
 // sorted axis already separates nearly everything, and an insertion sort keeps the order from
 // step to step in close to linear time.
 //
-// A big group against a small one (a swarm against a level's few dozen triggers): the small one
-// is put in a grid of cells along z, kept while it stands still, and each collider of the big
-// one is looked up in it. The big one is never sorted: a swarm whose midges chase each other
-// through a crowd changes its order along z every step, and sorting it again would cost more
-// per midge the bigger the swarm.
+// A big group against a small one (a swarm against a level's few dozen triggers) is swept too
+// while the big one keeps its order at little cost. Else the small one is put in a grid of
+// cells along z, kept while it stands still, and each collider of the big one is looked up in
+// it: a swarm whose midges chase each other through a crowd changes its order along z every
+// step, and sorting it outright again would cost more per midge the bigger the swarm; a bounded
+// insertion sort keeps it roughly in order, so that lookups one after the other meet the same
+// cells.
 
 #include <cstdint>
 #include <limits>
@@ -76,9 +78,10 @@ private:
     struct Group {
         bool trigger = false;
         ContactFilter filter;
-        std::vector<Entry> entries;  // along z in a group that is swept
+        std::vector<Entry> entries;  // along z in a group that is swept, roughly so in a big one
         std::size_t movedCount = 0;
         bool movedBefore = false;  // at the step before
+        bool inOrder = false;      // along z, this step
         // This step's entries split by whether they moved, each still in order along z, when
         // some moved and some did not.
         std::vector<Entry> moving;
@@ -99,7 +102,8 @@ private:
     static bool Finite(const Entry& e) { return e.minZ - e.minZ == 0.0f && e.maxZ - e.maxZ == 0.0f; }
     // The pair of groups is a big one against a small one, looked up in the small one's grid.
     static bool LooksUp(const Group& a, const Group& b);
-    static void Sort(std::vector<Entry>& entries);
+    // False when it gave up, not exact, before the entries were in order.
+    static bool Sort(std::vector<Entry>& entries, bool exact);
     static void Build(Group& group);
 
     template <class Visit>
@@ -112,7 +116,8 @@ private:
     std::vector<Group> _groups;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> _groupPairs;
     std::vector<std::uint32_t> _listedIn;  // by slot: the group whose entries hold it
-    std::vector<std::uint8_t> _swept;      // by group, this step
+    enum class Order : std::uint8_t { None, Rough, Exact };
+    std::vector<Order> _orders;  // by group, this step
 };
 
 template <class Visit>
@@ -126,7 +131,7 @@ void Broadphase::ForEachCandidate(Visit&& visit) {
             SweepAcross(a.Moving(), a.Resting(), visit);
         } else if (a.movedCount == 0 && b.movedCount == 0) {
             continue;
-        } else if (LooksUp(a, b)) {
+        } else if (LooksUp(a, b) && !(a.inOrder && b.inOrder)) {
             a.entries.size() < b.entries.size() ? LookUp(a, b, visit) : LookUp(b, a, visit);
         } else {
             SweepAcross(a.Moving(), b.entries, visit);
