@@ -3,9 +3,32 @@
 #include "engine/core/trace_writer.h"
 #include "engine/runtime/runtime.h"
 #include "framework/time/time_manager.h"
-#include "game/flow/game_controller.h"
+#include "game/flow/pause_screen.h"
 
 namespace midges_app {
+namespace {
+
+bool IsPaused() {
+    const tarnel::ITimeManager* time = tarnel::TimeManager::Instance();
+    return time != nullptr && time->IsPaused();
+}
+
+void SetPaused(bool paused) {
+    if (tarnel::ITimeManager* time = tarnel::TimeManager::Instance()) time->SetIsPaused(paused);
+}
+
+const char* NameOf(midges::PauseScreen::BackAction action) {
+    using Action = midges::PauseScreen::BackAction;
+    switch (action) {
+        case Action::Pause: return "pause";
+        case Action::Resume: return "resume";
+        case Action::AskQuit: return "ask_quit";
+        case Action::Quit: return "quit";
+    }
+    return "none";
+}
+
+}  // namespace
 
 void Lifecycle::Handle(const engine::PlatformEvent& event, engine::Runtime& runtime) {
     using Kind = engine::PlatformEvent::Kind;
@@ -15,55 +38,37 @@ void Lifecycle::Handle(const engine::PlatformEvent& event, engine::Runtime& runt
         case Kind::KeyDown:
             if (event.key == engine::KeyCode::Escape || event.key == engine::KeyCode::Back) Back(event.key, runtime);
             break;
-        case Kind::PointerDown:
-            if (_pausedByBack) {
-                _pausedByBack = false;
-                Resume();
-            }
-            break;
         default: break;
     }
 }
 
-bool Lifecycle::Pause() {
-    tarnel::ITimeManager* time = tarnel::TimeManager::Instance();
-    if (time == nullptr || time->IsPaused()) return false;
-    time->SetIsPaused(true);
-    return true;
-}
-
-void Lifecycle::Resume() {
-    if (tarnel::ITimeManager* time = tarnel::TimeManager::Instance()) time->SetIsPaused(false);
-}
-
 void Lifecycle::Leave(engine::Runtime& runtime) {
-    const bool paused = Pause();
-    _pausedByLeaving = paused || _pausedByLeaving;
+    const bool wasPaused = IsPaused();
+    if (midges::PauseScreen* screen = midges::PauseScreen::Instance()) screen->Pause();
+    if (!IsPaused() && tarnel::TimeManager::Instance() != nullptr) {
+        SetPaused(true);
+        _pausedByLeaving = true;
+    }
     // The system may end an app in the background without a word: what it saved is all it keeps.
     const bool saved = runtime.SavePreferences();
-    runtime.GetTrace().Emit("app_left", {{"paused", paused}, {"saved", saved}});
+    runtime.GetTrace().Emit("app_left", {{"paused", !wasPaused && IsPaused()}, {"saved", saved}});
 }
 
 void Lifecycle::Return(engine::Runtime& runtime) {
-    // Paused by the back key as well: it stays paused until the player resumes.
-    const bool resumed = _pausedByLeaving && !_pausedByBack;
+    const midges::PauseScreen* screen = midges::PauseScreen::Instance();
+    // The pause screen, or the question before quitting, holds until the player ends it.
+    const bool resumed = _pausedByLeaving && (screen == nullptr || !screen->HoldsPause());
     _pausedByLeaving = false;
-    if (resumed) Resume();
+    if (resumed) SetPaused(false);
     runtime.GetTrace().Emit("app_returned", {{"resumed", resumed}});
 }
 
 void Lifecycle::Back(engine::KeyCode key, engine::Runtime& runtime) {
-    const midges::GameController* game = midges::GameController::Instance();
     const char* action = "quit";
-    if (game == nullptr || game->GameState() != midges::GameState::GamePlay) {
-        runtime.Quit();
-    } else if (_pausedByBack) {
-        _pausedByBack = false;
-        action = _pausedByLeaving ? "none" : "resume";
-        if (!_pausedByLeaving) Resume();
+    if (midges::PauseScreen* screen = midges::PauseScreen::Instance()) {
+        action = NameOf(screen->Back());
     } else {
-        _pausedByBack = Pause();
-        action = _pausedByBack ? "pause" : "none";
+        runtime.Quit();
     }
     runtime.GetTrace().Emit("back_key",
                             {{"key", key == engine::KeyCode::Back ? "Back" : "Escape"}, {"action", action}});

@@ -34,8 +34,14 @@ void PauseScreen::Awake() {
     Claim({.refuse = engine::ClaimRules::Refuse::Never, .keepAcrossScenes = false});
 }
 
+void PauseScreen::LateUpdate() {
+    if (!_resumeAfterUpdates) return;
+    _resumeAfterUpdates = false;
+    SetPaused(false);
+}
+
 void PauseScreen::OnDestroy() {
-    if (HoldsPause()) SetPaused(false);
+    if (HoldsPause() || _resumeAfterUpdates) SetPaused(false);
 }
 
 void PauseScreen::Pause() {
@@ -95,7 +101,8 @@ bool PauseScreen::IsAskingToQuit() const {
 
 void PauseScreen::Show(engine::Ref<engine::SceneObject>& panel, const char* screen, bool shown) {
     if (engine::SceneObject* object = panel.Get()) object->SetActive(shown);
-    SetPaused(shown);
+    _resumeAfterUpdates = !shown;
+    if (shown) SetPaused(true);
     engine::Trace::Emit("pause_screen", {{"screen", screen}, {"shown", shown}});
 }
 

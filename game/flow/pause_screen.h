@@ -24,6 +24,7 @@ public:
     static void Describe(engine::TypeBuilder<PauseScreen>& type);
 
     void Awake();
+    void LateUpdate();
     // A scene changed under a held pause must not leave the next one frozen.
     void OnDestroy();
 
@@ -49,6 +50,9 @@ private:
 
     engine::Ref<engine::SceneObject> _pausePanel;
     engine::Ref<engine::SceneObject> _quitPanel;
+    // The game resumes after this frame's updates: the press that ended the pause must not
+    // also start play on the start screen now bare under it.
+    bool _resumeAfterUpdates = false;
 };
 
 }  // namespace midges

@@ -1,10 +1,12 @@
 // A person at the window: SDL's finger and mouse events steer the swarm (SDL's made-up copies
-// do not), leaving pauses the game and saves at once, Escape pauses play and quits the start.
+// do not), leaving pauses the game and saves at once, Escape pauses play on the pause screen and
+// asks before quitting from the start.
 
 #include "engine/prefs/preference_store.h"
 #include "engine/runtime/scene_system.h"
 #include "engine/time/clock.h"
 #include "framework/time/time_manager.h"
+#include "game/flow/pause_screen.h"
 #include "tests/app/desktop/desktop_game.h"
 
 namespace desktop_tests {
@@ -75,13 +77,14 @@ TEST_F(WindowInput, LosingFocusPausesAndSavesBeforeTheFrameGoesOnAndFocusResumes
     EXPECT_FALSE(tarnel::TimeManager::Instance()->IsPaused());
 }
 
-TEST_F(WindowInput, EscapePausesPlayUntilPressedAgainAndQuitsFromTheStartScreen) {
+TEST_F(WindowInput, EscapePausesPlayUntilPressedAgainAndAsksBeforeQuittingFromTheStartScreen) {
     ASSERT_TRUE(WaitForTap());
     DragTo(0.5f, true);
     ASSERT_TRUE(InState(GameState::GamePlay));
     Key(SDLK_ESCAPE);
     Frames(1);
     EXPECT_TRUE(tarnel::TimeManager::Instance()->IsPaused());
+    EXPECT_TRUE(midges::PauseScreen::Instance()->IsPaused()) << "the pause screen shows";
     EXPECT_FALSE(runtime->QuitRequested());
     Window(SDL_WINDOWEVENT_FOCUS_LOST);
     Window(SDL_WINDOWEVENT_FOCUS_GAINED);
@@ -93,6 +96,10 @@ TEST_F(WindowInput, EscapePausesPlayUntilPressedAgainAndQuitsFromTheStartScreen)
 
     runtime->GetScenes().LoadNow("Game");
     ASSERT_TRUE(WaitForTap());
+    Key(SDLK_AC_BACK);
+    Frames(1);
+    EXPECT_FALSE(runtime->QuitRequested());
+    EXPECT_TRUE(midges::PauseScreen::Instance()->IsAskingToQuit());
     Key(SDLK_AC_BACK);
     Frames(1);
     EXPECT_TRUE(runtime->QuitRequested());
