@@ -1,7 +1,8 @@
 #!/bin/bash
 # Renders the four moments of a level into docs/ with the program itself, offscreen:
 # the start screen, a moment of play, the win screen and the lose screen; then a moment of
-# play in each of the levels' sceneries, the pause screen and the bug game's start screen.
+# play in each of the levels' sceneries, the pause screen, the question that Escape asks on
+# the start screen, and the bug game's start screen.
 # usage: scripts/screenshots.sh [BUILD_DIR]   (default build/release)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -34,5 +35,7 @@ sceneries BugGame scenery_bugs 10
 # The pause button pressed a few seconds into level 1.
 printf '30 click StartButton\n200 click PauseButton\n' >"$work/pause.txt"
 shot pause --input "$work/pause.txt" --frames 230 --data-dir "$work/pause"
+printf '20 key escape\n' >"$work/quit.txt"
+shot quit --input "$work/quit.txt" --frames 40 --data-dir "$work/quit"
 shot bug_start --scene BugGame --frames 30 --data-dir "$work/bug_start"
-echo "wrote docs/screenshot_{start,play,win,lose,pause,bug_start}.png and one of each scenery"
+echo "wrote docs/screenshot_{start,play,win,lose,pause,quit,bug_start}.png and one of each scenery"
