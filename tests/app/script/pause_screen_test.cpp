@@ -21,11 +21,12 @@ constexpr int kStartFrame = 30;
 constexpr int kPauseFrame = 60;
 constexpr int kResumeFrame = 130;
 
-// A drag of `step` pixels a frame for 30 frames, from the frame after `from`.
+// A drag of `step` pixels a frame for 30 frames across the 540 x 960 screen, from the frame
+// after `from`.
 std::string Drag(int from, int step) {
-    std::string script = fmt::format("{} press 540 480\n", from);
-    for (int i = 1; i <= 30; ++i) script += fmt::format("{} move {} 480\n", from + i, 540 + step * i);
-    return script + fmt::format("{} release {} 480\n", from + 31, 540 + step * 30);
+    std::string script = fmt::format("{} press 270 480\n", from);
+    for (int i = 1; i <= 30; ++i) script += fmt::format("{} move {} 480\n", from + i, 270 + step * i);
+    return script + fmt::format("{} release {} 480\n", from + 31, 270 + step * 30);
 }
 
 class PauseScreen : public HeadlessTest {
