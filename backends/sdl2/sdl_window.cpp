@@ -62,6 +62,9 @@ void StartVideo(bool offscreen) {
 
 SdlWindow::SdlWindow(const SdlWindowOptions& options) {
     StartVideo(options.offscreen);
+    // The video outlives its windows: what is still queued belongs to one closed before this one,
+    // and its leaving or coming back would pause or resume this one's game.
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     for (int samples : {options.multisamples, 0}) {
