@@ -285,12 +285,13 @@ test('the console showed no error', () => {
 
 // A figure, not a check (MIDGES_WEB_FIGURES=1): the frame time in the page at a pixel ratio of 1 with
 // about 2,000 midges, as bench_render's BM_FramesWithTheSwarmAt2000 measures the native window
-// offscreen: the stand-in plays the benchmark's swarm level (seed 7) and the last 200 animation
-// frames before the result are timed.
+// offscreen: the stand-in plays the benchmark's swarm level (seed 7) in a canvas of the native
+// window's 540 × 960, and the last 200 animation frames before the result are timed.
 test('frame time with about 2,000 midges', { skip: !process.env.MIDGES_WEB_FIGURES }, async () => {
   const level = readFileSync(join(root, 'bench/render/data/swarm_level.json'), 'utf8');
   const timed = await browser.newPage();
-  await timed.emulate({ viewport: phone, userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile' });
+  await timed.emulate({ viewport: { ...phone, width: 540, height: 960 },
+                        userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile' });
   await timed.evaluateOnNewDocument((text) => {
     window.frameStarts = [];
     const request = window.requestAnimationFrame.bind(window);
@@ -324,7 +325,8 @@ test('frame time with about 2,000 midges', { skip: !process.env.MIDGES_WEB_FIGUR
     const starts = await timed.evaluate(() => window.frameStarts);
     const frames = starts.slice(1).map((t, i) => t - starts[i]).slice(-260, -60).sort((a, b) => a - b);
     const at = (q) => frames[Math.min(frames.length - 1, Math.floor(q * frames.length))].toFixed(1);
-    console.log(`frame time with the swarm level's last 200 frames: p50 ${at(0.5)} ms, p99 ${at(0.99)} ms`);
+    const size = await timed.evaluate(() => `${canvas.width} × ${canvas.height}`);
+    console.log(`frame time with the swarm level's last 200 frames in a ${size} canvas: p50 ${at(0.5)} ms, p99 ${at(0.99)} ms`);
     await shot('swarm');
     assert.ok(ended, 'the attempt ended');
   } finally {
