@@ -94,26 +94,25 @@ Gles3RenderDevice::Gles3RenderDevice(std::unique_ptr<FontAtlas> font)
       _quadBuilder(*_font) {
     _skyUniforms = {_skyProgram.Uniform("uHorizonY"), _skyProgram.Uniform("uBottomY"),
                     _skyProgram.Uniform("uHorizon"), _skyProgram.Uniform("uZenith")};
-    _pointUniforms = {_pointProgram.Uniform("uView"), _pointProgram.Uniform("uProjection")};
+    _pointUniforms = {_pointProgram.Uniform("uView"), _pointProgram.Uniform("uProjection"),
+                      _pointProgram.Uniform("uPointScale"), _pointProgram.Uniform("uLargestPoint")};
     _quadUniforms = {_quadProgram.Uniform("uToClip"), _quadProgram.Uniform("uImage"), _quadProgram.Uniform("uFont")};
     _fontTexture = MakeFontTexture(*_font);
     _quadProgram.Use();
     glUniform1i(_quadUniforms.image, 0);
     glUniform1i(_quadUniforms.font, 1);
 
-    const float corners[12] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+    GLfloat pointSizes[2] = {1, 1};
+    glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, pointSizes);
+    _largestPoint = pointSizes[1];
     glGenVertexArrays(1, &_pointArray);
     glBindVertexArray(_pointArray);
-    glGenBuffers(1, &_corners);
-    glBindBuffer(GL_ARRAY_BUFFER, _corners);
-    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-    FloatAttribute(shaders::PointCorner, 2, 0, 0, 0);
     _points.Upload(nullptr, sizeof(engine::ParticlePoint));
     constexpr GLsizei point = sizeof(engine::ParticlePoint);
-    FloatAttribute(shaders::PointCenter, 3, point, offsetof(engine::ParticlePoint, position), 1);
-    FloatAttribute(shaders::PointSize, 1, point, offsetof(engine::ParticlePoint, size), 1);
-    FloatAttribute(shaders::PointColor, 4, point, offsetof(engine::ParticlePoint, color), 1);
-    FloatAttribute(shaders::PointWings, 1, point, offsetof(engine::ParticlePoint, wingPhase), 1);
+    FloatAttribute(shaders::PointCenter, 3, point, offsetof(engine::ParticlePoint, position), 0);
+    FloatAttribute(shaders::PointSize, 1, point, offsetof(engine::ParticlePoint, size), 0);
+    FloatAttribute(shaders::PointColor, 4, point, offsetof(engine::ParticlePoint, color), 0);
+    FloatAttribute(shaders::PointWings, 1, point, offsetof(engine::ParticlePoint, wingPhase), 0);
 
     glGenVertexArrays(1, &_skyArray);  // the sky's corners come from the vertex id
     glGenVertexArrays(1, &_quadArray);
@@ -136,7 +135,6 @@ Gles3RenderDevice::~Gles3RenderDevice() {
     glDeleteVertexArrays(1, &_pointArray);
     glDeleteVertexArrays(1, &_quadArray);
     glDeleteVertexArrays(1, &_skyArray);
-    glDeleteBuffers(1, &_corners);
     glDeleteTextures(1, &_fontTexture);
 }
 
@@ -383,8 +381,10 @@ void Gles3RenderDevice::DrawParticles(const engine::PacketCamera& camera) {
     _pointProgram.Use();
     glUniformMatrix4fv(_pointUniforms.view, 1, GL_FALSE, &camera.view[0][0]);
     glUniformMatrix4fv(_pointUniforms.projection, 1, GL_FALSE, &camera.projection[0][0]);
+    glUniform1f(_pointUniforms.pointScale, camera.projection[1][1] * camera.viewport.height * 0.5f);
+    glUniform1f(_pointUniforms.largestPoint, _largestPoint);
     glBindVertexArray(_pointArray);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(_particlePoints.size()));
+    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(_particlePoints.size()));
     ++_stats.drawCalls;
     SetBlending(false);
 }

@@ -94,15 +94,15 @@ private:
         GLint horizonY, bottomY, horizon, zenith;
     } _skyUniforms{};
     struct {
-        GLint view, projection;
+        GLint view, projection, pointScale, largestPoint;
     } _pointUniforms{};
+    float _largestPoint = 1.0f;  // pixels, as the driver draws points
     struct {
         GLint toClip, image, font;
     } _quadUniforms{};
     StreamBuffer _instances;
     StreamBuffer _points;
     StreamBuffer _quads;
-    GLuint _corners = 0;
     GLuint _pointArray = 0;
     GLuint _quadArray = 0;
     GLuint _skyArray = 0;

@@ -6,7 +6,6 @@ namespace backend::shaders {
 // Attribute locations, as the sources below fix them.
 enum MeshAttribute : unsigned { MeshPosition = 0, MeshNormal = 1, MeshUv = 2, MeshModel = 3, MeshColor = 7 };
 enum PointAttribute : unsigned {
-    PointCorner = 0,
     PointCenter = 1,
     PointSize = 2,
     PointColor = 3,
@@ -128,51 +127,54 @@ out vec4 outColor;
 void main() { outColor = vec4(vColor, 1.0); }
 )";
 
-// Particles as camera-facing quads, one instance per particle: round specks, or midges (a dark
-// body in the particle's colour between two pale wings beating at the particle's phase).
+// Particles as camera-facing point sprites, one vertex per particle (a software renderer sets
+// up one point where a quad costs six vertices and two triangles): round specks, or midges (a
+// dark body in the particle's colour between two pale wings beating at the particle's phase).
+// uPointScale: pixels per view-space unit at unit depth. A point is clipped by its centre, so a
+// particle whose centre leaves the view leaves whole.
 inline constexpr const char* kPointVertex = R"(#version 300 es
-layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec3 aCenter;
 layout(location = 2) in float aSize;
 layout(location = 3) in vec4 aColor;
 layout(location = 4) in float aWings;
 uniform mat4 uView;
 uniform mat4 uProjection;
-out vec2 vCorner;
+uniform float uPointScale;
+uniform float uLargestPoint;
 out vec4 vColor;
-out float vWings;
+flat out float vMidge;
+flat out vec2 vWingAlong;
 void main() {
-    vCorner = aCorner;
     vColor = aColor;
-    vWings = aWings;
-    vec4 center = uView * vec4(aCenter, 1.0);
-    gl_Position = uProjection * (center + vec4(aCorner * aSize * 0.5, 0.0, 0.0));
+    vMidge = aWings < 0.0 ? 0.0 : 1.0;
+    // The wings swing between 20 and 70 degrees above the side.
+    float angle = radians(20.0 + 50.0 * (0.5 + 0.5 * sin(aWings)));
+    vWingAlong = vec2(cos(angle), sin(angle));
+    gl_Position = uProjection * (uView * vec4(aCenter, 1.0));
+    gl_PointSize = clamp(aSize * uPointScale / max(gl_Position.w, 1e-4), 1.0, uLargestPoint);
 }
 )";
 
 inline constexpr const char* kPointFragment = R"(#version 300 es
 precision highp float;
-in vec2 vCorner;
 in vec4 vColor;
-in float vWings;
+flat in float vMidge;
+flat in vec2 vWingAlong;
 out vec4 outColor;
 // 1 inside the shape whose distance-like value d is below 1, smoothed over a pixel.
 float Inside(float d) { return clamp((1.0 - d) / max(fwidth(d), 1e-4), 0.0, 1.0); }
 void main() {
-    if (vWings < 0.0) {
-        float r = length(vCorner);
+    vec2 p = vec2(gl_PointCoord.x * 2.0 - 1.0, 1.0 - gl_PointCoord.y * 2.0);
+    if (vMidge < 0.5) {
+        float r = length(p);
         if (r > 1.0) discard;
         outColor = vec4(vColor.rgb, vColor.a * Inside(r));
         return;
     }
-    vec2 p = vCorner;
     float body = min(length(vec2(p.x / 0.2, (p.y + 0.12) / 0.5)), length(p - vec2(0.0, 0.45)) / 0.18);
     float bodyCover = Inside(body);
-    // The wings swing between 20 and 70 degrees above the side.
-    float angle = radians(20.0 + 50.0 * (0.5 + 0.5 * sin(vWings)));
     vec2 side = vec2(abs(p.x), p.y - 0.12);
-    vec2 along = vec2(cos(angle), sin(angle));
-    vec2 w = vec2(dot(side, along), dot(side, vec2(-along.y, along.x)));
+    vec2 w = vec2(dot(side, vWingAlong), dot(side, vec2(-vWingAlong.y, vWingAlong.x)));
     float wingCover = Inside(length(vec2((w.x - 0.5) / 0.48, w.y / 0.2))) * 0.6;
     float alpha = bodyCover + wingCover * (1.0 - bodyCover);
     if (alpha <= 0.0) discard;

@@ -1,11 +1,11 @@
 // Frame time of the game in the window, offscreen on the software renderer, with a swarm of
 // about 2,000 and about 20,000 midges: the player stand-in plays a level of growing gates
 // (data/swarm_level.json, seven rows: with seed 7 the swarm grows from 5 to 1,952 midges;
-// data/swarm_level_20000.json, eleven rows on a longer track: to 23,476), and the frames once the swarm is that big,
-// up to the finish, are timed one by one: p50 and p99 over them. Each midge draws as a particle
-// effect, so the counters also give the particles of the last frame timed. "No midges" plays the
-// 2,000 level with the particles left out of every packet the device draws: the same scene and
-// frames, the swarm's update included, nothing of it drawn.
+// data/swarm_level_20000.json, eleven rows on a longer track: to 23,476), and the frames once the
+// swarm is that big, up to the finish, are timed one by one: p50 and p99 over them. Every other
+// frame draws with the particles left out of its packet, which is the scene with no midges
+// drawn (their update stays), timed in the same run so that the machine's load falls on both
+// alike: "none_" counters, and the ratio of the p50s. Each midge draws as a particle effect.
 
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
@@ -40,23 +40,27 @@ struct SwarmLevel {
 constexpr SwarmLevel kLevel2000{"swarm_level.json", 1900};
 constexpr SwarmLevel kLevel20000{"swarm_level_20000.json", 20000};
 
-// The host's renderer with every particle left out of the packets it draws.
-class WithoutParticles final : public engine::RenderDevice {
+// The host's renderer, leaving the particles out of every other packet it draws.
+class ParticlesEveryOtherFrame final : public engine::RenderDevice {
 public:
-    explicit WithoutParticles(engine::RenderDevice& device) : _device(device) {}
+    explicit ParticlesEveryOtherFrame(engine::RenderDevice& device) : _device(device) {}
     engine::MeshId CreateMesh(const engine::MeshData& mesh) override { return _device.CreateMesh(mesh); }
     engine::TextureId CreateTexture(const engine::ImageData& image) override { return _device.CreateTexture(image); }
     void Resize(int width, int height) override { _device.Resize(width, height); }
     void Submit(const engine::FramePacket& packet) override {
+        _lastDrewParticles = !_lastDrewParticles;
+        if (_lastDrewParticles) return _device.Submit(packet);
         _packet = packet;
         _packet.particles.clear();
         _device.Submit(_packet);
     }
     bool ReadPixels(engine::ImageData& out) override { return _device.ReadPixels(out); }
+    bool LastDrewParticles() const { return _lastDrewParticles; }
 
 private:
     engine::RenderDevice& _device;
     engine::FramePacket _packet;
+    bool _lastDrewParticles = false;
 };
 
 // The shipped assets with the swarm level in place of the first level.
@@ -93,12 +97,16 @@ int SwarmCount() {
 // is big: a frame ends when its picture is drawn (glFinish), as a window would wait to show it.
 class TimedAttempt final : public midges_app::FrameDriver {
 public:
-    TimedAttempt(engine::Runtime& runtime, int swarm) : _play({.attempts = 1, .seed = kSeed}, runtime), _from(swarm) {}
+    TimedAttempt(engine::Runtime& runtime, const ParticlesEveryOtherFrame& device, int swarm)
+        : _play({.attempts = 1, .seed = kSeed}, runtime), _device(device), _from(swarm) {}
 
     void BeforeFrame(engine::Runtime& runtime, int frame) override {
         glFinish();
         const auto now = std::chrono::steady_clock::now();
-        if (_timing) _frames.push_back(std::chrono::duration<double, std::milli>(now - _start).count());
+        if (_timing) {
+            (_device.LastDrewParticles() ? _frames : _framesWithout)
+                .push_back(std::chrono::duration<double, std::milli>(now - _start).count());
+        }
         _timing = SwarmCount() >= _from && _frames.size() < kMaxTimedFrames;
         if (_timing) _swarm = SwarmCount();
         _start = now;
@@ -108,11 +116,14 @@ public:
     bool Finished() const override { return _play.Finished() || _frames.size() >= kMaxTimedFrames; }
 
     std::vector<double>& Frames() { return _frames; }
+    std::vector<double>& FramesWithoutParticles() { return _framesWithout; }
     int Swarm() const { return _swarm; }
 
 private:
     midges_app::AttemptsRun _play;
-    std::vector<double> _frames;  // milliseconds
+    const ParticlesEveryOtherFrame& _device;
+    std::vector<double> _frames;  // milliseconds, of the frames drawn with the particles
+    std::vector<double> _framesWithout;
     std::chrono::steady_clock::time_point _start;
     int _from;
     bool _timing = false;
@@ -124,7 +135,7 @@ double Percentile(std::vector<double>& values, double p) {
     return values[static_cast<size_t>(p * static_cast<double>(values.size() - 1))];
 }
 
-void TimeFrames(benchmark::State& state, SwarmLevel level, bool drawSwarm) {
+void TimeFrames(benchmark::State& state, SwarmLevel level) {
     midges_app::RegisterAllTypes();
     for (auto _ : state) {
         const SwarmAssets files(level.file);
@@ -132,34 +143,37 @@ void TimeFrames(benchmark::State& state, SwarmLevel level, bool drawSwarm) {
         backend::DiskDataStore store(files.Data());
         engine::RuntimeOptions options;
         options.platform = host.MakePlatform();
-        WithoutParticles withoutParticles(*options.platform.render);
-        if (!drawSwarm) options.platform.render = &withoutParticles;
+        ParticlesEveryOtherFrame device(*options.platform.render);
+        options.platform.render = &device;
         options.dataStore = &store;
         options.seed = kSeed;
         options.consoleLog = false;
         engine::Runtime runtime(options);
         runtime.GetScenes().LoadNow("InitScene");
-        TimedAttempt attempt(runtime, level.swarm);
+        TimedAttempt attempt(runtime, device, level.swarm);
         host.Run(runtime, std::nullopt, &attempt);
         std::vector<double>& frames = attempt.Frames();
-        if (frames.size() < 100) throw std::runtime_error("bench_render: the swarm was big for too few frames");
-        state.counters["frames"] = static_cast<double>(frames.size());
+        std::vector<double>& without = attempt.FramesWithoutParticles();
+        if (frames.size() < 100 || without.size() < 100) {
+            throw std::runtime_error("bench_render: the swarm was big for too few frames");
+        }
+        state.counters["frames"] = static_cast<double>(frames.size() + without.size());
         state.counters["midges"] = attempt.Swarm();
-        state.counters["particles"] = host.Renderer().Stats().particles;
-        state.counters["instances"] = host.Renderer().Stats().instances;
         state.counters["draw_calls"] = host.Renderer().Stats().drawCalls;
-        state.counters["p50_ms"] = Percentile(frames, 0.5);
+        const double p50 = Percentile(frames, 0.5);
+        const double noneP50 = Percentile(without, 0.5);
+        state.counters["p50_ms"] = p50;
         state.counters["p99_ms"] = Percentile(frames, 0.99);
+        state.counters["none_p50_ms"] = noneP50;
+        state.counters["none_p99_ms"] = Percentile(without, 0.99);
+        state.counters["p50_ratio"] = p50 / noneP50;
     }
 }
 
-void BM_FramesWithNoMidgesDrawn(benchmark::State& state) { TimeFrames(state, kLevel2000, false); }
-BENCHMARK(BM_FramesWithNoMidgesDrawn)->Iterations(1)->Unit(benchmark::kSecond);
-
-void BM_FramesWithTheSwarmAt2000(benchmark::State& state) { TimeFrames(state, kLevel2000, true); }
+void BM_FramesWithTheSwarmAt2000(benchmark::State& state) { TimeFrames(state, kLevel2000); }
 BENCHMARK(BM_FramesWithTheSwarmAt2000)->Iterations(1)->Unit(benchmark::kSecond);
 
-void BM_FramesWithTheSwarmAt20000(benchmark::State& state) { TimeFrames(state, kLevel20000, true); }
+void BM_FramesWithTheSwarmAt20000(benchmark::State& state) { TimeFrames(state, kLevel20000); }
 BENCHMARK(BM_FramesWithTheSwarmAt20000)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
