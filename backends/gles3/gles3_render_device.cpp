@@ -126,7 +126,9 @@ Gles3RenderDevice::Gles3RenderDevice(std::unique_ptr<FontAtlas> font)
     FloatAttribute(shaders::QuadParams, 2, quad, offsetof(QuadVertex, params), 0);
     glBindVertexArray(0);
 
-    glDisable(GL_CULL_FACE);  // the engine's forward is +z: its view flips every winding
+    // The engine's forward is +z, so its view flips every winding: a face counter-clockwise
+    // seen from outside in the world is clockwise on the screen.
+    glFrontFace(GL_CW);
     glDepthFunc(GL_LEQUAL);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
@@ -189,10 +191,31 @@ void Gles3RenderDevice::CheckBatches(const engine::FramePacket& packet) const {
     }
 }
 
+void Gles3RenderDevice::OrderOpaqueBatches(const engine::FramePacket& packet) {
+    _opaqueOrder.clear();
+    _batchSizes.assign(packet.batches.size(), 0.0f);
+    for (size_t i = 0; i < packet.batches.size(); ++i) {
+        const engine::InstanceBatch& batch = packet.batches[i];
+        if (batch.transparent) continue;
+        _opaqueOrder.push_back(i);
+        for (uint32_t k = batch.firstInstance; k < batch.firstInstance + batch.instanceCount; ++k) {
+            const engine::Matrix4& model = packet.instances[k].localToWorld;
+            for (int axis = 0; axis < 3; ++axis) {
+                _batchSizes[i] = std::max(_batchSizes[i], glm::dot(engine::Vector3(model[axis]), engine::Vector3(model[axis])));
+            }
+        }
+    }
+    // std::stable_sort would allocate every frame; the index breaks ties instead.
+    std::sort(_opaqueOrder.begin(), _opaqueOrder.end(), [this](size_t a, size_t b) {
+        return _batchSizes[a] != _batchSizes[b] ? _batchSizes[a] < _batchSizes[b] : a < b;
+    });
+}
+
 void Gles3RenderDevice::Prepare(const engine::FramePacket& packet) {
     // Everything that can refuse the packet does so before the first draw.
     CheckBatches(packet);
     UploadInstances(packet);
+    OrderOpaqueBatches(packet);
 
     _particlePoints.clear();
     for (const engine::ParticleBody& body : packet.particles) engine::SampleParticles(body, _particlePoints);
@@ -304,18 +327,15 @@ void Gles3RenderDevice::DrawCamera(const engine::FramePacket& packet, const engi
     glUniformMatrix4fv(_mesh->viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
     SetLight(packet);
     SetHaze(camera);
-    bool particlesDrawn = false;
+    for (const size_t batch : _opaqueOrder) DrawBatch(packet.batches[batch]);
+    glDisable(GL_CULL_FACE);
+    DrawParticles(camera);
+    _mesh->program.Use();
+    SetBlending(true);
+    glDepthMask(GL_FALSE);
     for (const engine::InstanceBatch& batch : packet.batches) {
-        if (batch.transparent && !particlesDrawn) {
-            DrawParticles(camera);
-            particlesDrawn = true;
-            _mesh->program.Use();
-            SetBlending(true);
-            glDepthMask(GL_FALSE);
-        }
-        DrawBatch(batch);
+        if (batch.transparent) DrawBatch(batch);
     }
-    if (!particlesDrawn) DrawParticles(camera);
     DrawWorldTexts(camera);
 }
 
@@ -358,6 +378,12 @@ void Gles3RenderDevice::SetHaze(const engine::PacketCamera& camera) {
 void Gles3RenderDevice::DrawBatch(const engine::InstanceBatch& batch) {
     if (batch.instanceCount == 0) return;
     const GpuMesh& mesh = _meshes.Get(batch.mesh);
+    // Only a closed mesh's outer faces show; a transparent one shows its far side through them.
+    if (mesh.closed && !batch.transparent) {
+        glEnable(GL_CULL_FACE);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
     glUniform1i(_mesh->textured, batch.texture != engine::NoTexture ? 1 : 0);
     glUniform1i(_mesh->tintMask, batch.tintMask ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);

@@ -59,6 +59,9 @@ private:
     void DrawSky(const engine::PacketCamera& camera, const engine::Matrix4& viewProjection);
     void SetHaze(const engine::PacketCamera& camera);
     void DrawBatch(const engine::InstanceBatch& batch);
+    // Opaque batches by their largest instance, smallest first: a ground or a sea drawn after
+    // what stands on it is depth-tested away there instead of shaded and then covered.
+    void OrderOpaqueBatches(const engine::FramePacket& packet);
     void DrawParticles(const engine::PacketCamera& camera);
     // Blended text and image quads, with the font on its texture unit.
     void UseQuads();
@@ -118,6 +121,8 @@ private:
         GLsizei count = 0;
     };
     std::vector<UiRange> _uiRanges;
+    std::vector<size_t> _opaqueOrder;  // indices into the packet's batches
+    std::vector<float> _batchSizes;    // squared, by batch
     GLsizei _worldTextVertices = 0;
 
     int _width = 0;

@@ -101,6 +101,7 @@ engine::MeshId MeshStore::Create(const engine::MeshData& mesh) {
     }
     GpuMesh gpu;
     gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
+    gpu.closed = mesh.closed;
     glGenVertexArrays(1, &gpu.vertexArray);
     glBindVertexArray(gpu.vertexArray);
     glGenBuffers(1, &gpu.vertices);

@@ -16,6 +16,7 @@ struct GpuMesh {
     GLuint vertices = 0;
     GLuint indices = 0;
     GLsizei indexCount = 0;
+    bool closed = false;  // as MeshData::closed
 };
 
 class MeshStore {

@@ -2,17 +2,17 @@
 // about 2,000 and about 20,000 midges: the player stand-in plays a level of growing gates
 // (data/swarm_level.json, seven rows: with seed 7 the swarm grows from 5 to 1,952 midges;
 // data/swarm_level_20000.json, eleven rows on a longer track: to 23,476), and the frames once the
-// swarm is that big, up to the finish, are timed one by one: p50 and p99 over them. Every other
-// frame draws with the particles left out of its packet, which is the scene with no midges
-// drawn (their update stays), timed in the same run so that the machine's load falls on both
-// alike: "none_" counters, and the ratio of the p50s. Each midge draws as a particle effect.
+// swarm is that big, up to the finish, are timed one by one in the process's CPU time: p50 and
+// p99 over them. Every other frame draws with the particles left out of its packet, which is the
+// scene with no midges drawn (their update stays), timed in the same run: "none_" counters, and
+// the ratio of the p50s. Each midge draws as a particle effect.
 
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -88,6 +88,14 @@ private:
     std::filesystem::path _folder;
 };
 
+// The process's CPU time (the renderer's threads included): on a core shared with other work it
+// counts what the frame cost, not what the others took.
+double CpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
 int SwarmCount() {
     const midges::GameController* game = midges::GameController::Instance();
     return game != nullptr && game->MidgesController() != nullptr ? game->MidgesController()->MidgeCounter() : 0;
@@ -102,11 +110,8 @@ public:
 
     void BeforeFrame(engine::Runtime& runtime, int frame) override {
         glFinish();
-        const auto now = std::chrono::steady_clock::now();
-        if (_timing) {
-            (_device.LastDrewParticles() ? _frames : _framesWithout)
-                .push_back(std::chrono::duration<double, std::milli>(now - _start).count());
-        }
+        const double now = CpuMilliseconds();
+        if (_timing) (_device.LastDrewParticles() ? _frames : _framesWithout).push_back(now - _start);
         _timing = SwarmCount() >= _from && _frames.size() < kMaxTimedFrames;
         if (_timing) _swarm = SwarmCount();
         _start = now;
@@ -124,7 +129,7 @@ private:
     const ParticlesEveryOtherFrame& _device;
     std::vector<double> _frames;  // milliseconds, of the frames drawn with the particles
     std::vector<double> _framesWithout;
-    std::chrono::steady_clock::time_point _start;
+    double _start = 0;
     int _from;
     bool _timing = false;
     int _swarm = 0;  // at the last frame timed

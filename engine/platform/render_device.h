@@ -17,6 +17,9 @@ struct MeshData {
     std::vector<Vector3> normals;
     std::vector<Vector2> uvs;          // empty or one per position
     std::vector<uint32_t> indices;     // triangles
+    // A closed surface with every triangle counter-clockwise seen from outside: its inner faces
+    // never show, and a device may skip them.
+    bool closed = false;
 };
 
 // RGBA, 8 bits a channel, rows from the top.

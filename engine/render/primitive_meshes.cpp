@@ -131,6 +131,7 @@ std::optional<MeshData> PrimitiveMesh(std::string_view name) {
         return std::nullopt;
     }
     mesh.name = std::string(name);
+    mesh.closed = name != "quad";
     return mesh;
 }
 
