@@ -5,7 +5,6 @@
 #include <memory>
 #include <optional>
 
-#include "app/audio_output.h"
 #include "app/headless_host.h"
 #include "app/input_script.h"
 #include "app/registration.h"
@@ -110,7 +109,7 @@ int RunGame(const RunOptions& options, Host& host) {
     runtimeOptions.seed = options.seed;
     runtimeOptions.trace = options.trace;
     runtimeOptions.consoleLevel = options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning;
-    const std::unique_ptr<engine::AudioDevice> output = options.sound ? OpenAudioOutput() : nullptr;
+    const std::unique_ptr<engine::AudioDevice> output = options.openSound != nullptr ? options.openSound() : nullptr;
     runtimeOptions.platform.audio = output.get();
     engine::Runtime runtime(runtimeOptions);
     const std::optional<float> frameTime = host.FixedFrameTime();

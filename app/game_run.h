@@ -5,12 +5,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 
 #include "app/attempts_run.h"
 #include "app/host.h"
+#include "engine/platform/audio_device.h"
 #include "engine/platform/data_store.h"
 
 namespace midges_app {
@@ -31,9 +33,9 @@ struct RunOptions {
     // At most one of the two.
     std::filesystem::path inputScript;
     std::optional<AttemptsOptions> autoplay;
-    // Play the sounds on the machine's audio output (OpenAL); else the silent device keeps
+    // Set: opens the sound output the sounds play on (app/sound/); else the silent device keeps
     // their timing.
-    bool sound = false;
+    std::unique_ptr<engine::AudioDevice> (*openSound)() = nullptr;
     // Set: the network monitor is on and probes this host, whatever the settings asset says.
     std::string probeHost;
     // The console shows the log's information lines too, not only its warnings and errors.

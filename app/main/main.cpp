@@ -25,6 +25,9 @@
 #if MIDGES_DESKTOP
 #include "app/desktop/desktop_run.h"
 #endif
+#ifndef MIDGES_WINDOW_PROGRAM
+#include "app/sound/audio_output.h"
+#endif
 
 namespace {
 
@@ -108,6 +111,18 @@ std::optional<std::string> UnwritableReason(const std::string& path) {
     return std::nullopt;
 }
 
+#ifdef MIDGES_WINDOW_PROGRAM
+// Runs the window program beside this one with the same arguments; returns only when it cannot.
+int RunWindowProgram(char** argv) {
+    std::error_code ignored;
+    const std::filesystem::path program =
+        std::filesystem::read_symlink("/proc/self/exe", ignored).parent_path() / MIDGES_WINDOW_PROGRAM;
+    ::execv(program.c_str(), argv);
+    std::cerr << "midges: cannot start " << program.string() << " (" << std::strerror(errno) << ")\n";
+    return 1;
+}
+#endif
+
 #if MIDGES_DESKTOP
 // Empty, with one line on standard error ending in `then`, when no window can be had.
 std::unique_ptr<midges_app::DesktopHost> OpenDesktop(const midges_app::RunOptions& options, bool offscreen,
@@ -160,7 +175,8 @@ int main(int argc, char** argv) {
     app.add_flag("--verbose", options.verbose,
                  "Print the log's information lines on standard error too, not only its warnings and errors "
                  "(the trace keeps every line)");
-    app.add_flag("--sound", options.sound,
+    bool sound = false;
+    app.add_flag("--sound", sound,
                  "Play the sounds on the audio output (a window always does; headless runs are silent otherwise)");
     std::string dataDirectory;
     app.add_option("--data-dir", dataDirectory, "Folder of the player's saved progress");
@@ -224,6 +240,12 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+#ifdef MIDGES_WINDOW_PROGRAM
+    const bool windowOrSound = !screenshot.empty() || sound || (!headless && HasDisplay());
+    if (windowOrSound && !progress && !resetProgress) return RunWindowProgram(argv);
+#else
+    if (sound) options.openSound = &midges_app::OpenAudioOutput;
+#endif
     if (progress || resetProgress) {
         std::optional<backend::DiskDataStore> data = midges_app::SavedData(dataDirectory, std::cerr);
         if (!data) return 1;
@@ -269,7 +291,7 @@ int main(int argc, char** argv) {
     if (!headless && HasDisplay()) {
         midges_app::RunOptions windowed = options;
         if (framesOption->count() == 0) windowed.frames.reset();
-        windowed.sound = true;
+        windowed.openSound = &midges_app::OpenAudioOutput;
         if (std::unique_ptr<midges_app::DesktopHost> host = OpenDesktop(windowed, false, "; playing the headless demo")) {
             return midges_app::RunOnDesktop(windowed, *host, screenshot);
         }
@@ -288,7 +310,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!headless) {
+#ifdef MIDGES_WINDOW_PROGRAM
+        std::cerr << "midges: no display; playing the headless demo\n";
+#else
         std::cerr << "midges: this build has no window (MIDGES_DESKTOP=OFF); playing the headless demo\n";
+#endif
         if (!PlayDemoUnlessDriven(options, report, demoFolder)) return 1;
     }
     return midges_app::RunHeadless(options);

@@ -14,6 +14,7 @@
 
 #include "app/game_run.h"
 #include "app/progress_commands.h"
+#include "app/sound/audio_output.h"
 #include "app/web/web_host.h"
 #include "backends/web/web_data_store.h"
 #include "engine/core/log.h"
@@ -74,7 +75,7 @@ midges_app::RunOptions& Options() {
     options.frames.reset();
     options.assetDirectory = "/assets";
     options.dataStore = &Data();
-    options.sound = true;
+    options.openSound = &midges_app::OpenAudioOutput;
     const std::string query = Query();
     if (QueryValue(query, "autoplay")) {
         const std::string seed = QueryValue(query, "seed").value_or("1");

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/audio_output.h"
+#include "app/sound/audio_output.h"
 #include "app/desktop/desktop_host.h"
 #include "app/registration.h"
 #include "backends/disk/disk_data_store.h"

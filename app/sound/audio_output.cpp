@@ -1,4 +1,4 @@
-#include "app/audio_output.h"
+#include "app/sound/audio_output.h"
 
 #include <string>
 
