@@ -9,7 +9,9 @@
 #include <chrono>
 #include <memory>
 
+#include "backends/disk/disk_file_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/runtime/asset_directory.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/world.h"
 #include "framework/audio/audio_group_manager.h"
@@ -33,6 +35,7 @@ public:
     Services() {
         engine::RuntimeOptions options;
         options.consoleLog = false;
+        options.platform.files = &_files;
         _runtime = std::make_unique<engine::Runtime>(options);
         tarnel::RegisterFrameworkTypes();
         engine::World& world = _runtime->GetWorld();
@@ -51,6 +54,8 @@ public:
     engine::AudioClipRef music;
 
 private:
+    // The shipped music: a runtime without a file source reads no data files.
+    backend::DiskFileSource _files{engine::DefaultAssetDirectory()};
     std::unique_ptr<engine::Runtime> _runtime;
 };
 
