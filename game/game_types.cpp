@@ -9,6 +9,8 @@
 #include "game/bugs/bug.h"
 #include "game/bugs/bug_controller.h"
 #include "game/camera/camera_controller.h"
+#include "game/camera/track_view.h"
+#include "game/flock/swarm_counter.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/pause_screen.h"
 #include "game/state/game_mode.h"
@@ -18,6 +20,7 @@
 #include "game/levels/level_stage.h"
 #include "game/screens/lose_screen.h"
 #include "game/screens/win_screen.h"
+#include "game/swarm/finish_gather.h"
 #include "game/swarm/midges.h"
 #include "game/swarm/midges_controller.h"
 #include "game/widgets/progress_bar.h"
@@ -29,10 +32,13 @@ void RegisterGameTypes() {
     engine::ComponentTypes::Of<UIController>();
     engine::ComponentTypes::Of<MidgesController>();
     engine::ComponentTypes::Of<Midges>();
+    engine::ComponentTypes::Of<FinishGather>();
     engine::ComponentTypes::Of<Multy>();
     engine::ComponentTypes::Of<Wood>();
     engine::ComponentTypes::Of<GroupOfBlocks>();
     engine::ComponentTypes::Of<CameraController>();
+    engine::ComponentTypes::Of<TrackView>();
+    engine::ComponentTypes::Of<SwarmCounter>();
     engine::ComponentTypes::Of<WinScreen>();
     engine::ComponentTypes::Of<LoseScreen>();
     engine::ComponentTypes::Of<ProgressBar>();

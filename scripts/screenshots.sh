@@ -13,9 +13,13 @@ shot() { "$midges" --headless --seed 1 --screenshot "$root/docs/screenshot_$1.pn
 
 shot start --frames 30 --data-dir "$work/start"
 shot play --autoplay --frames 580 --data-dir "$work/play"
-# A tap that starts level 1 and no steering: the swarm runs through the middle and wins.
+# A tap that starts level 1 and no steering: the swarm runs through the middle and wins. The
+# picture is taken 1.1 s after the panel shows, which waits 0.8 s for the finish: the banner is
+# up, its title growing, and the burst still flies.
 printf '10 press 270 300\n12 release 270 300\n' >"$work/tap.txt"
-shot win --input "$work/tap.txt" --frames 1460 --data-dir "$work/win"
+won=$("$midges" --headless --seed 1 --input "$work/tap.txt" --frames 3000 --data-dir "$work/won" --trace - 2>/dev/null |
+  sed -n 's/^{"event":"result","frame":\([0-9]*\),.*"win":true}$/\1/p')
+shot win --input "$work/tap.txt" --frames $((won + 48 + 66)) --data-dir "$work/win"
 # Level 3, reached by two won attempts; the finger drags the swarm to the right edge, into
 # the blocks' biggest numbers.
 "$midges" --headless --autoplay --attempts 2 --seed 1 --data-dir "$work/lose" >/dev/null 2>&1

@@ -36,9 +36,13 @@ std::unique_ptr<backend::FontAtlas> TakeFont(std::future<std::unique_ptr<backend
     }
 }
 
-backend::SdlWindow OpenWindow(const engine::FileSource& files, bool offscreen) {
+backend::SdlWindow OpenWindow(const engine::FileSource& files, const DesktopHostOptions& options) {
     const engine::ImageData icon = backend::DecodePng(ReadAsset(files, kIcon), files.Describe(kIcon));
-    return backend::SdlWindow({.offscreen = offscreen, .multisamples = offscreen ? 0 : 4, .icon = &icon});
+    return backend::SdlWindow({.width = options.width,
+                               .height = options.height,
+                               .offscreen = options.offscreen,
+                               .multisamples = options.offscreen ? 0 : 4,
+                               .icon = &icon});
 }
 
 double Seconds() { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); }
@@ -49,7 +53,7 @@ DesktopHost::DesktopHost(const DesktopHostOptions& options)
     : _files(options.assetDirectory),
       _options(options),
       _font(std::async(std::launch::async, BakeLabelFont, std::cref(_files))),
-      _window(OpenWindow(_files, options.offscreen)),
+      _window(OpenWindow(_files, options)),
       _render(std::make_unique<backend::Gles3RenderDevice>(TakeFont(_font))) {
     if (options.offscreen) return;
     _network.emplace();

@@ -29,6 +29,9 @@ struct DesktopHostOptions {
     bool offscreen = false;
     // Seconds a frame lasts offscreen.
     float frameTime = 1.0f / 60.0f;
+    // The window's size in logical points; other sizes are other phones' shapes.
+    int width = engine::kDefaultScreenWidth;
+    int height = engine::kDefaultScreenHeight;
 };
 
 class DesktopHost final : public Host {

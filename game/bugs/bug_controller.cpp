@@ -59,6 +59,13 @@ bool BugController::IsFront(const engine::SceneObject& object) const {
     return object.CompareTag(::midges::Bug::kTag);
 }
 
+engine::Transform* BugController::Leader() const {
+    for (const engine::Ref<::midges::Bug>& bug : _bugs) {
+        if (bug.Get() != nullptr) return &bug->GetTransform();
+    }
+    return nullptr;
+}
+
 void BugController::Attack(Wood& wood, const std::vector<engine::Ref<engine::Transform>>&) {
     AttackWood(wood.GetTransform());
     wood.BreakOpen();

@@ -51,6 +51,8 @@ public:
     // AttackWood on the block, which breaks open and from 0.35 s on eats a bug per bite.
     void Attack(Wood& wood, const std::vector<engine::Ref<engine::Transform>>& pointForMidges) override;
     engine::Transform* FrontPoint() const override { return PointForLeader(); }
+    // The first bug of the list.
+    engine::Transform* Leader() const override;
 
 private:
     void BugListUpdate();

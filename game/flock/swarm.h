@@ -30,6 +30,8 @@ public:
     virtual void Attack(Wood& wood, const std::vector<engine::Ref<engine::Transform>>& pointForMidges) = 0;
     // The point that runs the track ahead of the swarm.
     virtual engine::Transform* FrontPoint() const = 0;
+    // The member the others follow, which the counter rides above; nullptr once none is left.
+    virtual engine::Transform* Leader() const = 0;
 
     // The swarm of `world`'s game scene, or nullptr.
     static ISwarm* Of(engine::World& world) { return world.GetServices().Find<ISwarm>(); }

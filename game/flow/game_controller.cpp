@@ -10,6 +10,7 @@
 #include "engine/runtime/scenes.h"
 #include "engine/runtime/trace.h"
 #include "engine/scene/world.h"
+#include "engine/runtime/tweening.h"
 #include "game/audio/game_sounds.h"
 #include "game/bugs/bug_controller.h"
 #include "game/flock/swarm.h"
@@ -27,7 +28,8 @@ void GameController::Describe(engine::TypeBuilder<GameController>& type) {
         .Field("_finish", &GameController::_finish)
         .Field("_levels", &GameController::_levels)
         .Field("_analyticsManager", &GameController::_analyticsManager)
-        .Field("_midgesController", &GameController::_midgesController);
+        .Field("_midgesController", &GameController::_midgesController)
+        .Field("_winPanelDelay", &GameController::_winPanelDelay);
     type.Operation("StartGame", &GameController::StartGame)
         .Operation("GameOver", &GameController::GameOver)
         .Operation("RestartScene", &GameController::RestartScene);
@@ -159,7 +161,7 @@ void GameController::EnterGameOver() {
         if (!_winSaved) {
             engine::Log::Warning("GameController: the win of level {} was not saved", level);
         }
-        _uIController->ActivePanel(true, UIPanels::WinPanel);
+        ShowWinPanel();
         _analyticsManager->SendLevelCompleteEvent(level);
     } else {
         _analyticsManager->SendLevelFailEvent(level);
@@ -174,6 +176,16 @@ void GameController::EnterGameOver() {
         result.update(score);
     }
     engine::Trace::Emit("result", result);
+}
+
+void GameController::ShowWinPanel() {
+    if (_winPanelDelay <= 0.0f) {
+        _uIController->ActivePanel(true, UIPanels::WinPanel);
+        return;
+    }
+    engine::DelayedCall(_winPanelDelay, [this] {
+        _uIController->ActivePanel(true, UIPanels::WinPanel);
+    }).SetTarget(engine::Ref<engine::Object>(this));
 }
 
 int32_t GameController::PlayableLevelIndex() {

@@ -60,7 +60,7 @@ public:
 
     // For observers (tests, the autopilot): the result once the attempt has ended, the level
     // copy built for this attempt and the number of level templates.
-    bool IsWin() const { return _isWin; }
+    bool IsWin() const override { return _isWin; }
     // Whether the win's progress reached the disk before it was announced; false before a win.
     bool WinSaved() const { return _winSaved; }
     engine::SceneObject* Level() const { return _level.Get(); }
@@ -70,6 +70,8 @@ private:
     void EnterStart();
     void EnterGamePlay();
     void EnterGameOver();
+    // After _winPanelDelay: the finish plays out first, the swarm gathering while the camera holds.
+    void ShowWinPanel();
     // The stored level index, brought into the range of _levels first if it is not.
     int32_t PlayableLevelIndex();
     // Stores the swarm as the played level's best if it beats it, and shows both on the win panel.
@@ -86,6 +88,7 @@ private:
     engine::Ref<::midges::MidgesController> _midgesController;
     bool _isWin = false;
     bool _winSaved = false;
+    float _winPanelDelay = 0.0f;
 
     bool _attemptEnded = false;
     engine::Ref<engine::SceneObject> _level;

@@ -14,6 +14,8 @@ public:
     virtual ::midges::GameState GameState() const = 0;
     virtual void SetGameState(::midges::GameState gameState) = 0;
     virtual void GameOver(bool isWin) = 0;
+    // Whether the attempt that ended was won; false while it runs.
+    virtual bool IsWin() const = 0;
     virtual engine::Transform* MainCameraTr() const = 0;
 
     // The game controller of `world`'s game scene, or nullptr.

@@ -72,6 +72,13 @@ bool MidgesController::IsFront(const engine::SceneObject& object) const {
     return midge != nullptr && midge->IsLeader();
 }
 
+engine::Transform* MidgesController::Leader() const {
+    for (const engine::Ref<::midges::Midges>& midge : _midges) {
+        if (midge.Get() != nullptr) return &midge->GetTransform();
+    }
+    return nullptr;
+}
+
 void MidgesController::Obstacle(engine::Vector3 dir, float posXClamp) {
     if (dir == engine::vectors::Left) {
         _clampLeft = posXClamp;

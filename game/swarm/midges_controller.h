@@ -57,6 +57,7 @@ public:
     // AttackWood, then the block breaks open.
     void Attack(Wood& wood, const std::vector<engine::Ref<engine::Transform>>& pointForMidges) override;
     engine::Transform* FrontPoint() const override { return FolowPointTransform(); }
+    engine::Transform* Leader() const override;
 
 private:
     void SetCounterTextAnimation(int from, int to);

@@ -41,7 +41,9 @@ private:
 
 class DesktopGame : public ::testing::Test {
 protected:
-    DesktopGame() {
+    // On a window of `width` x `height` logical points: other sizes are other phones' shapes.
+    explicit DesktopGame(int width = engine::kDefaultScreenWidth, int height = engine::kDefaultScreenHeight)
+        : host({.assetDirectory = engine::DefaultAssetDirectory(), .offscreen = true, .width = width, .height = height}) {
         midges_app::RegisterAllTypes();
         engine::RuntimeOptions options;
         options.platform = host.MakePlatform();
@@ -140,7 +142,7 @@ protected:
 
     testing_support::TempDir data;
     CountingStore store{data.Path()};
-    midges_app::DesktopHost host{{.assetDirectory = engine::DefaultAssetDirectory(), .offscreen = true}};
+    midges_app::DesktopHost host;
     std::optional<engine::Runtime> runtime;
 };
 

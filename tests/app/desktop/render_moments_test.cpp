@@ -9,6 +9,9 @@
 #include "engine/scene/world.h"
 #include "engine/time/clock.h"
 #include "engine/ui/rect_transform.h"
+#include "game/flock/swarm_counter.h"
+#include "game/swarm/midges.h"
+#include "game/swarm/midges_controller.h"
 #include "tests/app/desktop/desktop_game.h"
 
 namespace desktop_tests {
@@ -18,10 +21,12 @@ using midges::GameState;
 
 class RenderMoments : public DesktopGame {
 protected:
-    // Lets the stand-in play until `done` holds.
-    // The good stand-in's play of the first level up to `frame`.
-    void PlayTo(int frame) {
-        if (!_play) _play.emplace(midges_app::AttemptsOptions{.attempts = 1, .seed = 1}, *runtime);
+    explicit RenderMoments(int width = engine::kDefaultScreenWidth, int height = engine::kDefaultScreenHeight)
+        : DesktopGame(width, height) {}
+
+    // The stand-in's play of the first level up to `frame`, in the style of the first call.
+    void PlayTo(int frame, midges_app::PlayStyle style = midges_app::PlayStyle::Good) {
+        if (!_play) _play.emplace(midges_app::AttemptsOptions{.attempts = 1, .style = style, .seed = 1}, *runtime);
         host.Run(*runtime, frame - runtime->GetClock().FrameCount(), &*_play);
     }
     // The level ends as the finish or an empty swarm ends it, and its screen plays a while.
@@ -32,6 +37,8 @@ protected:
         Frames(60);
         ASSERT_TRUE(InState(GameState::GamePlay));
         Game()->GameOver(win);
+        // A win's finish plays out before its panel shows.
+        ASSERT_TRUE(RunUntil([&] { return runtime->GetWorld().Find(win ? "WinPanel" : "LosePanel") != nullptr; }, 120));
         Frames(70);
     }
 
@@ -84,8 +91,7 @@ TEST_F(RenderMoments, TheStartScreenShowsItsTapPromptAndTheLevelNumber) {
     const Rgba overhead = At(270, 3);
     EXPECT_LT(Distance(overhead, Rgb(camera.skyColor)), Distance(overhead, Rgb(camera.backgroundColor)))
         << "the top of the screen looks up into the sky";
-    const Rgba water = At(10, 300);
-    EXPECT_GT(water.b, water.r + 60) << "water beside the track";
+    EXPECT_GT(CountAround({10, 400}, 8, 100, [](Rgba c) { return c.b > c.r + 60; }), 400) << "water beside the track";
     // The toggles lie under the prompt, off the track ahead, in the colour of their state.
     const float promptY = CentreOf("TapToStartText").y;
     for (const char* toggle : {"ModeSwitch", "SoundToggle", "MusicToggle", "VibrationToggle"}) {
@@ -101,9 +107,15 @@ TEST_F(RenderMoments, TheStartScreenShowsItsTapPromptAndTheLevelNumber) {
     EXPECT_GT(Near(sound + engine::Vector2(-90, 0), 6, {0x6B, 0x73, 0x80, 255}, 30), 100) << "turned off: grey";
 }
 
-TEST_F(RenderMoments, PlayShowsTheSwarmAGateInItsColourWithItsLabelAndABlockWithItsNumber) {
+// The counter's place through whole attempts is tested headless (tests/app/autoplay/counter_test.cpp).
+TEST_F(RenderMoments, PlayShowsTheSwarmWithItsCounterAGateInItsColourWithItsLabelAndABlockWithItsNumber) {
     PlayTo(110);
     EXPECT_GT(CountAround(ScreenOf(PositionOf("Midge0")), 20, 20, Dark), 20) << "the swarm's dark bodies";
+    const engine::Vector2 leader = ScreenOf(Game()->MidgesController()->Leader()->Position());
+    const engine::Vector2 counter = ScreenOf(PositionOf("SwarmCounter"));
+    EXPECT_LT(counter.y, leader.y) << "the counter rides above the leader";
+    EXPECT_LT(glm::length(counter - leader), 160.0f);
+    EXPECT_GT(CountAround(counter, 60, 25, White), 150) << "the counter's digits";
 
     engine::SceneObject* gate = runtime->GetWorld().Find("Gate0L");
     ASSERT_NE(gate, nullptr);
@@ -210,6 +222,93 @@ TEST_F(RenderMoments, ThePauseScreenShowsItsTitleButtonsAndSwitchesOverTheStillT
     EXPECT_EQ(runtime->GetWorld().Find("PausePanel"), nullptr) << "the pause screen went";
     EXPECT_GT(runtime->GetClock().Time(), paused) << "play goes on";
 }
+
+// The win plays out before its panel: the camera holds while the swarm gathers past the line,
+// then the burst shows over the track and under the banner.
+TEST_F(RenderMoments, AWinGathersTheSwarmAtTheLineThenItsBurstShowsAboveTheWorldAndUnderThePanel) {
+    ASSERT_TRUE(WaitForTap());
+    Finger(SDL_FINGERDOWN, 0.5f, 0.7f);
+    Finger(SDL_FINGERUP, 0.5f, 0.7f);
+    Frames(2);
+    // The run to the line is skipped: the swarm starts its last stretch in the middle.
+    const float last = PositionOf("Finish").z - 1.2f;
+    for (const char* point : {"FollowPoint", "CameraFollowPoint"}) {
+        runtime->GetWorld().Find(point)->GetTransform().SetPosition({0.0f, 0.12f, last});
+    }
+    float z = last;
+    for (const auto& midge : Game()->MidgesController()->Midges()) midge->GetTransform().SetPosition({0.0f, 0.12f, z -= 0.05f});
+    ASSERT_TRUE(RunUntil([] { return InState(GameState::GameOver); }, 300));
+    ASSERT_TRUE(Game()->IsWin()) << "a straight run wins the first level";
+    const engine::Vector3 camera = PositionOf("MainCamera");
+    const engine::Vector3 line = PositionOf("Finish");
+    const auto spread = [&] {
+        float farthest = 0.0f;
+        for (const auto& midge : Game()->MidgesController()->Midges()) {
+            const engine::Vector3 at = midge->GetTransform().Position();
+            farthest = std::max(farthest, glm::length(engine::Vector2(at.x - line.x, at.z - line.z)));
+        }
+        return farthest;
+    };
+    const float atTheFinish = spread();
+    Frames(40);
+    EXPECT_EQ(runtime->GetWorld().Find("WinPanel"), nullptr) << "the panel waits for the finish";
+    EXPECT_EQ(PositionOf("MainCamera"), camera) << "the camera holds";
+    EXPECT_LT(spread(), std::min(atTheFinish, 1.0f)) << "the swarm gathers at the line";
+
+    const auto gold = [](Rgba c) { return c.r > 200 && c.g > 160 && c.g < 235 && c.b < 120; };
+    const auto everywhere = [&](auto test) {
+        const engine::ImageData& frame = host.LastFrame();
+        return CountAround({frame.width / 2.0f, frame.height / 2.0f}, frame.width / 2, frame.height / 2, test);
+    };
+    EXPECT_EQ(everywhere(gold), 0) << "no burst before the panel";
+    ASSERT_TRUE(RunUntil([&] { return runtime->GetWorld().Find("WinPanel") != nullptr; }, 60));
+    Frames(15);
+    EXPECT_GT(everywhere(gold), 3000) << "the burst";
+    Frames(45);
+    EXPECT_GT(everywhere(gold), 100) << "the burst while the banner is up";
+    EXPECT_EQ(CountAround(CentreOf("Banner"), 200, 40, gold), 0) << "the banner is drawn over the burst";
+    EXPECT_GT(Near(CentreOf("Banner") + engine::Vector2(-150, 0), 20, {0x2E, 0x86, 0xDE, 255}, 30), 400)
+        << "the blue banner";
+}
+
+struct Shape {
+    const char* name;
+    int width;
+    int height;
+    midges_app::PlayStyle style;
+};
+
+class PhoneShapes : public RenderMoments, public ::testing::WithParamInterface<Shape> {
+protected:
+    PhoneShapes() : RenderMoments(GetParam().width, GetParam().height) {}
+};
+
+// The camera keeps its sideways place, so a swarm steered to a side must be in the view with
+// the track's whole width around it, on every phone's shape from 9:16 to 9:21.
+TEST_P(PhoneShapes, TheSwarmSteeredToASideAndTheTracksWholeWidthAreOnScreen) {
+    PlayTo(360, GetParam().style);
+    const engine::ImageData& frame = host.LastFrame();
+    ASSERT_EQ(frame.height, GetParam().height);
+    const engine::Transform* leader = Game()->MidgesController()->Leader();
+    ASSERT_NE(leader, nullptr);
+    EXPECT_GT(std::abs(leader->Position().x), 0.6f) << "the swarm runs at a side";
+    for (const auto& midge : Game()->MidgesController()->Midges()) {
+        const engine::Vector2 at = ScreenOf(midge->GetTransform().Position());
+        EXPECT_TRUE(at.x > 4.0f && at.x < frame.width - 4.0f && at.y > 0.0f && at.y < frame.height)
+            << midge->GetObject().Name() << " at " << at.x << "," << at.y;
+    }
+    for (const float side : {-1.0f, 1.0f}) {
+        const float x = ScreenOf({side * 1.09f, 0.14f, leader->Position().z}).x;
+        EXPECT_TRUE(x >= 0.0f && x <= frame.width) << "the rail's outer side at the leader, at " << x;
+    }
+    EXPECT_GT(CountAround(ScreenOf(leader->Position()), 15, 15, Dark), 10) << "the leader is drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(FromNineBySixteenToNineByTwentyOne, PhoneShapes,
+                         ::testing::Values(Shape{"NineBySixteen", 540, 960, midges_app::PlayStyle::KeepRight},
+                                           Shape{"NineByNineteenAndAHalf", 540, 1170, midges_app::PlayStyle::KeepLeft},
+                                           Shape{"NineByTwentyOne", 540, 1260, midges_app::PlayStyle::KeepRight}),
+                         [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace desktop_tests
