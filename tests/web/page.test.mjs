@@ -183,7 +183,8 @@ test('a tap starts play, vibrates, and a drag moves the swarm the way it went', 
   await sleep(1200);
   assert.ok((await page.evaluate(() => window.vibrations.length)) > 0, 'the start tap calls navigator.vibrate');
   const [before] = await measure([swarm]);
-  assert.ok(before.n > 30, `the swarm shows (${before.n} dark pixels)`);
+  // The view widens to hold the track's whole width on the page's tall screen: five midges are few pixels.
+  assert.ok(before.n > 15, `the swarm shows (${before.n} dark pixels)`);
   await page.touchscreen.touchStart(195, 650);
   await drag(195, 330, 650);
   await sleep(400);
