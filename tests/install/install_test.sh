@@ -15,6 +15,11 @@ for file in bin/midges share/midges/assets/resources/TarnelSettings.json share/d
   share/doc/midges/FluidR3_GM-LICENSE.txt; do
   [[ -e $prefix/$file ]] || { echo "not installed: $file"; exit 1; }
 done
+# With a window, midges hands windowed runs to the program beside it.
+if [[ -e $build/app/midges-window && ! -e $prefix/bin/midges-window ]]; then
+  echo "not installed: bin/midges-window"
+  exit 1
+fi
 
 mkdir "$work/elsewhere"
 cd "$work/elsewhere"
