@@ -11,6 +11,7 @@
 #include "app/registration.h"
 #include "backends/disk/disk_data_store.h"
 #include "engine/render/camera.h"
+#include "engine/runtime/asset_directory.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_system.h"
 #include "engine/scene/world.h"
