@@ -18,7 +18,8 @@ shot play --autoplay --frames 580 --data-dir "$work/play"
 # up, its title growing, and the burst still flies.
 printf '10 press 270 300\n12 release 270 300\n' >"$work/tap.txt"
 won=$("$midges" --headless --seed 1 --input "$work/tap.txt" --frames 3000 --data-dir "$work/won" --trace - 2>/dev/null |
-  sed -n 's/^{"event":"result","frame":\([0-9]*\),.*"win":true}$/\1/p')
+  grep '"event":"result"' | grep '"win":true' | sed -n 's/.*"frame":\([0-9]*\).*/\1/p')
+[[ -n $won ]] || { echo "screenshots.sh: level 1 was not won by the tap, so there is no win screen to take" >&2; exit 1; }
 shot win --input "$work/tap.txt" --frames $((won + 48 + 66)) --data-dir "$work/win"
 # Level 3, reached by two won attempts; the finger drags the swarm to the right edge, into
 # the blocks' biggest numbers.
