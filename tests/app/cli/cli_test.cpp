@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "backends/disk/disk_data_store.h"
@@ -29,8 +30,8 @@ struct Outcome {
 
 // Runs the game with `arguments`; what is read is stdout with stderr folded in, unless
 // `streams` redirects them otherwise.
-Outcome Midges(const std::string& arguments, const char* streams = "2>&1") {
-    const std::string command = std::string(MIDGES_BINARY) + " " + arguments + " " + streams;
+Outcome Midges(const std::string& arguments, const char* streams = "2>&1", const std::string& binary = MIDGES_BINARY) {
+    const std::string command = binary + " " + arguments + " " + streams;
     FILE* pipe = ::popen(command.c_str(), "r");
     std::string out;
     std::array<char, 4096> buffer{};
@@ -61,6 +62,37 @@ TEST(Cli, BadArgumentsGetOneLineAndStatusTwo) {
         EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << arguments << ": " << run.out;
         EXPECT_EQ(run.out.rfind("midges: ", 0), 0u) << run.out;
     }
+}
+
+// Every library a run loads, those it opens itself among them, as the dynamic loader logs them.
+std::vector<std::string> LoadedLibraries(const std::string& arguments) {
+    const Outcome run = Midges(arguments, "2>&1 >/dev/null", std::string("LD_DEBUG=libs ") + MIDGES_BINARY);
+    EXPECT_EQ(run.status, 0) << arguments;
+    std::vector<std::string> loaded;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string::size_type at = line.find("calling init: ");
+        if (at != std::string::npos) loaded.push_back(line.substr(at + std::strlen("calling init: ")));
+    }
+    return loaded;
+}
+
+bool AnyNamed(const std::vector<std::string>& loaded, std::string_view part) {
+    return std::any_of(loaded.begin(), loaded.end(),
+                       [part](const std::string& path) { return path.find(part) != std::string::npos; });
+}
+
+// The window's libraries took a third of a headless start-up, mapped for nothing.
+TEST(Cli, AHeadlessRunMapsNoWindowGpuOrSoundLibraryUnlessItPlaysSound) {
+    const testing_support::TempDir data;
+    const std::string run = "--headless --frames 1 --data-dir " + data.Path().string();
+    const std::vector<std::string> headless = LoadedLibraries(run);
+    ASSERT_FALSE(headless.empty()) << "the loader logged nothing";
+    for (const char* library : {"midges-window", "libSDL2", "libGLESv2", "libEGL", "libGLX", "libGL.so", "libX11",
+                                "libwayland-client", "libdrm", "libopenal", "libasound", "libpulse"}) {
+        EXPECT_FALSE(AnyNamed(headless, library)) << library;
+    }
+    EXPECT_TRUE(AnyNamed(LoadedLibraries(run + " --sound"), "libopenal"));
 }
 
 // The trace lines of a run whose standard error is left out.
