@@ -103,9 +103,11 @@ function(midges_test_program target sources deps module folder)
     add_test(NAME ${target} COMMAND ${target} --gtest_brief=1 ${MIDGES_WEB_TEST_FILTER_${target}})
     set_tests_properties(${target} PROPERTIES ENVIRONMENT "MIDGES_ASSET_DIR=${PROJECT_SOURCE_DIR}/assets")
   else()
-    # OpenAL Soft's null backend: no system sound server takes part in a test.
+    # OpenAL Soft's null backend: no system sound server takes part in a test. A data home in
+    # the build folder: a run a test starts without a data folder of its own never reads or
+    # writes the progress of whoever plays on the machine.
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 120
-      PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null")
+      PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data-home")
   endif()
 endfunction()
 

@@ -191,7 +191,8 @@ TEST(Cli, BrokenEncryptedStoreSettingsAreReportedAndTheGamePlays) {
 }
 
 TEST(Cli, HeadlessRunPrintsItsTraceAsJsonLines) {
-    const Outcome run = Midges("--headless --frames 120 --seed 3 --trace -");
+    const testing_support::TempDir data;
+    const Outcome run = Midges("--headless --frames 120 --seed 3 --trace - --data-dir " + data.Path().string());
     ASSERT_EQ(run.status, 0) << run.out;
     std::istringstream lines(run.out);
     std::string line;
@@ -211,7 +212,10 @@ TEST(Cli, HeadlessRunPrintsItsTraceAsJsonLines) {
 // The shipped settings leave the monitor off; a headless run's probe sends nothing.
 TEST(Cli, AProbeHostSwitchesTheNetworkMonitorOn) {
     for (const bool withHost : {false, true}) {
-        const Outcome run = Midges(std::string("--headless --frames 30 --trace -") +
+        // A folder of its own: in the player's data folder another run's store could hold it,
+        // and the warning saying so would land among the trace's lines.
+        const testing_support::TempDir data;
+        const Outcome run = Midges("--headless --frames 30 --trace - --data-dir " + data.Path().string() +
                                    (withHost ? " --probe-host probe.example" : ""));
         ASSERT_EQ(run.status, 0) << run.out;
         std::istringstream lines(run.out);
