@@ -1,7 +1,8 @@
 #pragma once
 // Internal to the tween library: the pooled records behind each tween slot. What the frame
-// loop touches for every running tween sits in one 128-byte record; getter, callbacks and
-// target, read only at start, end or on request, sit apart so the loop does not drag them in.
+// loop touches for every running tween sits in one 128-byte record; getter and callbacks, read
+// only at start, end or on request, and the target handle, read only by tweens that have one, sit
+// apart so the loop does not drag them in.
 
 #include <cstdint>
 #include <glm/vec4.hpp>
@@ -42,6 +43,7 @@ struct alignas(64) TweenMotion {
     int32_t loops = 1;  // negative: endless
     // Loops finished so far; an endless tween keeps only its parity.
     uint32_t loopsDone = 0;
+    uint32_t slot = 0;  // where the record sits in the pool, which names its hooks
     Ease ease = kDefaultEase;
     LoopType loopType = LoopType::Restart;
     TweenPhase phase = TweenPhase::Free;

@@ -22,7 +22,7 @@ public:
         _tweens._updating = true;
     }
     ~UpdatePass() {
-        std::vector<uint32_t>& order = _tweens._order;
+        std::vector<TweenMotion*>& order = _tweens._order;
         for (std::size_t r = _read; r < order.size(); ++r) order[_write++] = order[r];
         order.resize(_write);
         _tweens._updating = false;
@@ -30,19 +30,19 @@ public:
     UpdatePass(const UpdatePass&) = delete;
     UpdatePass& operator=(const UpdatePass&) = delete;
 
-    bool Next(uint32_t& slot) const {
+    bool Next(TweenMotion*& motion) const {
         if (_read == _end) return false;
-        slot = _tweens._order[_read];
+        motion = _tweens._order[_read];
         return true;
     }
-    // The slot a few reads ahead, whose record the pass will want once the ones before it are done.
-    bool Ahead(uint32_t& slot) const {
+    // The record a few reads ahead, which the pass will want once the ones before it are done.
+    bool Ahead(const TweenMotion*& motion) const {
         if (_read + kLookAhead >= _end) return false;
-        slot = _tweens._order[_read + kLookAhead];
+        motion = _tweens._order[_read + kLookAhead];
         return true;
     }
-    void Keep(uint32_t slot) {
-        if (_write != _read) _tweens._order[_write] = slot;
+    void Keep(TweenMotion* motion) {
+        if (_write != _read) _tweens._order[_write] = motion;
         ++_write;
         ++_read;
     }
@@ -72,6 +72,14 @@ glm::vec4 EndValue(const TweenMotion& motion) {
 
 // Moves past every loop boundary that elapsed has crossed; false when the last loop is done.
 bool CrossLoops(TweenMotion& motion) {
+    // One boundary is the common case; the subtraction is exact there (Sterbenz), so it matches the
+    // general way below bit for bit.
+    if (motion.elapsed < 2.0f * motion.duration) {
+        if (motion.loops >= 0 && int64_t{motion.loopsDone} + 1 >= motion.loops) return false;
+        motion.loopsDone = motion.loops >= 0 ? motion.loopsDone + 1 : motion.loopsDone ^ 1u;
+        motion.elapsed -= motion.duration;
+        return true;
+    }
     const double passed = std::floor(static_cast<double>(motion.elapsed) / motion.duration);
     if (motion.loops >= 0 && motion.loopsDone + passed >= motion.loops) return false;
     motion.loopsDone = motion.loops >= 0 ? motion.loopsDone + static_cast<uint32_t>(passed)
@@ -123,9 +131,10 @@ uint32_t Tweens::Acquire() {
     if (_free.empty()) AddChunk();
     const uint32_t slot = _free.back();
     _free.pop_back();
-    _order.push_back(slot);
-    ++_activeCount;
     TweenMotion& motion = MotionAt(slot);
+    _order.push_back(&motion);
+    ++_activeCount;
+    motion.slot = slot;
     motion.elapsed = 0.0f;
     motion.delay = 0.0f;
     motion.loops = 1;
@@ -146,16 +155,15 @@ void Tweens::AddChunk() {
     for (uint32_t slot = first + kChunkSize; slot > first; --slot) _free.push_back(slot - 1);
 }
 
-void Tweens::Release(uint32_t slot) {
-    TweenMotion& motion = MotionAt(slot);
-    TweenHooks& hooks = HooksAt(slot);
+void Tweens::Release(TweenMotion& motion) {
+    TweenHooks& hooks = HooksAt(motion.slot);
     motion.setter.Reset();
     hooks.getter.Reset();
     hooks.onUpdate.Reset();
     hooks.onComplete.Reset();
     hooks.target = nullptr;
     motion.phase = TweenPhase::Free;
-    _free.push_back(slot);
+    _free.push_back(motion.slot);
 }
 
 void Tweens::Update(float scaledDeltaTime, float unscaledDeltaTime) {
@@ -163,53 +171,48 @@ void Tweens::Update(float scaledDeltaTime, float unscaledDeltaTime) {
     const float scaled = std::max(scaledDeltaTime, 0.0f);
     const float unscaled = std::max(unscaledDeltaTime, 0.0f);
     UpdatePass pass(*this);
-    uint32_t slot = 0;
-    uint32_t ahead = 0;
-    while (pass.Next(slot)) {
+    TweenMotion* motion = nullptr;
+    while (pass.Next(motion)) {
         // Records lie in start order, which after a while of starts and ends is no order in
         // memory that the hardware's own prefetch would follow.
+        const TweenMotion* ahead = nullptr;
         if (pass.Ahead(ahead)) {
-            const char* record = reinterpret_cast<const char*>(&MotionAt(ahead));
+            const char* record = reinterpret_cast<const char*>(ahead);
             __builtin_prefetch(record);
             __builtin_prefetch(record + 64);
         }
-        TweenMotion& motion = MotionAt(slot);
-        if (motion.phase == TweenPhase::Live) AdvanceGuarded(slot, motion, scaled, unscaled);
-        if (motion.phase == TweenPhase::Live) {
-            pass.Keep(slot);
+        if (motion->phase == TweenPhase::Live) AdvanceGuarded(*motion, scaled, unscaled);
+        if (motion->phase == TweenPhase::Live) {
+            pass.Keep(motion);
         } else {
             pass.Drop();
-            Release(slot);
+            Release(*motion);
         }
     }
 }
 
 // A callback that throws leaves the tween where it stood; the pass goes on with the others.
-void Tweens::AdvanceGuarded(uint32_t slot, TweenMotion& motion, float scaledDeltaTime, float unscaledDeltaTime) {
+void Tweens::AdvanceGuarded(TweenMotion& motion, float scaledDeltaTime, float unscaledDeltaTime) {
     try {
-        Advance(slot, motion, scaledDeltaTime, unscaledDeltaTime);
+        Advance(motion, scaledDeltaTime, unscaledDeltaTime);
     } catch (...) {
-        LogEscapedException("Tween callback", HooksAt(slot).target.Get());
+        LogEscapedException("Tween callback", HooksAt(motion.slot).target.Get());
     }
 }
 
-void Tweens::Advance(uint32_t slot, TweenMotion& motion, float scaledDeltaTime, float unscaledDeltaTime) {
-    if ((motion.flags & TweenFlag::Paused) != 0) return;
-    if ((motion.flags & TweenFlag::HasTarget) != 0 && !HooksAt(slot).target.IsAlive()) {
-        End(motion);
+void Tweens::Advance(TweenMotion& motion, float scaledDeltaTime, float unscaledDeltaTime) {
+    const float delta = (motion.flags & TweenFlag::Independent) != 0 ? unscaledDeltaTime : scaledDeltaTime;
+    // Most frames of most tweens: playing, past the delay, short of the end, with the start value
+    // read and the target alive. MoveClock gives the same answer the long way.
+    constexpr uint8_t kLongWay = TweenFlag::Paused | TweenFlag::ReadStart;
+    const float elapsed = motion.elapsed + delta;
+    bool finished = false;
+    if ((motion.flags & kLongWay) == 0 && motion.delay <= 0.0f && elapsed < motion.duration &&
+        ((motion.flags & TweenFlag::HasTarget) == 0 || HooksAt(motion.slot).target.IsAlive())) {
+        motion.elapsed = elapsed;
+    } else if (!MoveClock(motion, delta, finished)) {
         return;
     }
-    float delta = (motion.flags & TweenFlag::Independent) != 0 ? unscaledDeltaTime : scaledDeltaTime;
-    if (motion.delay > 0.0f) {
-        motion.delay -= delta;
-        if (motion.delay > 0.0f) return;
-        delta = -motion.delay;
-        motion.delay = 0.0f;
-    }
-    if ((motion.flags & TweenFlag::ReadStart) != 0) ReadStart(slot, motion);
-    motion.elapsed += delta;
-    const bool finished =
-        motion.elapsed >= motion.duration && (motion.duration <= 0.0f || !CrossLoops(motion));
     const glm::vec4 value = finished ? EndValue(motion) : Sample(motion);
     // Any callback may end this tween; a changed generation says it did.
     const uint32_t generation = motion.generation;
@@ -218,13 +221,31 @@ void Tweens::Advance(uint32_t slot, TweenMotion& motion, float scaledDeltaTime, 
         if (motion.generation != generation) return;
     }
     if ((motion.flags & TweenFlag::HasOnUpdate) != 0) {
-        HooksAt(slot).onUpdate();
+        HooksAt(motion.slot).onUpdate();
         if (motion.generation != generation) return;
     }
     if (!finished) return;
     End(motion);
-    TweenHooks& hooks = HooksAt(slot);
+    TweenHooks& hooks = HooksAt(motion.slot);
     if (hooks.onComplete) hooks.onComplete();
+}
+
+bool Tweens::MoveClock(TweenMotion& motion, float delta, bool& finished) {
+    if ((motion.flags & TweenFlag::Paused) != 0) return false;
+    if ((motion.flags & TweenFlag::HasTarget) != 0 && !HooksAt(motion.slot).target.IsAlive()) {
+        End(motion);
+        return false;
+    }
+    if (motion.delay > 0.0f) {
+        motion.delay -= delta;
+        if (motion.delay > 0.0f) return false;
+        delta = -motion.delay;
+        motion.delay = 0.0f;
+    }
+    if ((motion.flags & TweenFlag::ReadStart) != 0) ReadStart(motion.slot, motion);
+    motion.elapsed += delta;
+    finished = motion.elapsed >= motion.duration && (motion.duration <= 0.0f || !CrossLoops(motion));
+    return true;
 }
 
 void Tweens::Kill(uint32_t slot, bool complete) {
@@ -256,9 +277,8 @@ void Tweens::ReadStart(uint32_t slot, TweenMotion& motion) {
 }
 
 void Tweens::KillAll() {
-    for (const uint32_t slot : _order) {
-        TweenMotion& motion = MotionAt(slot);
-        if (motion.phase == TweenPhase::Live) End(motion);
+    for (TweenMotion* motion : _order) {
+        if (motion->phase == TweenPhase::Live) End(*motion);
     }
 }
 

@@ -116,23 +116,27 @@ private:
     Tween Start(TweenGetter getter, TweenSetter setter, glm::vec4 from, glm::vec4 to, float duration);
     uint32_t Acquire();
     void AddChunk();
-    void Release(uint32_t slot);
+    void Release(TweenMotion& motion);
 
     TweenMotion& MotionAt(uint32_t slot);
     TweenHooks& HooksAt(uint32_t slot);
     TweenMotion* FindLive(uint32_t slot, uint32_t generation);
 
-    void AdvanceGuarded(uint32_t slot, TweenMotion& motion, float scaledDeltaTime, float unscaledDeltaTime);
-    void Advance(uint32_t slot, TweenMotion& motion, float scaledDeltaTime, float unscaledDeltaTime);
+    void AdvanceGuarded(TweenMotion& motion, float scaledDeltaTime, float unscaledDeltaTime);
+    void Advance(TweenMotion& motion, float scaledDeltaTime, float unscaledDeltaTime);
+    // The clock's move the long way, for every case Advance does not answer itself; false when the
+    // tween does not move this frame (paused, target gone, still in its delay).
+    [[gnu::cold]] bool MoveClock(TweenMotion& motion, float delta, bool& finished);
     void Kill(uint32_t slot, bool complete);
     void End(TweenMotion& motion);
     void ReadStart(uint32_t slot, TweenMotion& motion);
 
     std::vector<std::unique_ptr<Chunk>> _chunks;
     std::vector<uint32_t> _free;
-    // Slots in start order: every live slot, plus ended ones until Update releases them. Slots are
-    // released only there, so no callable is destroyed while it runs.
-    std::vector<uint32_t> _order;
+    // Records in start order: every live one, plus ended ones until Update releases them. Records are
+    // released only there, so no callable is destroyed while it runs. Pointers, not slots, spare the
+    // pass a lookup of the chunk per tween; chunks never move.
+    std::vector<TweenMotion*> _order;
     int _activeCount = 0;
     bool _updating = false;
 };

@@ -124,6 +124,36 @@ TEST_F(TweenTiming, YoyoRetracesTheEasedPath) {
     EXPECT_FLOAT_EQ(value, forward);
 }
 
+TEST_F(TweenTiming, AFrameCanCrossSeveralLoopsAtOnce) {
+    struct Case {
+        int loops;
+        LoopType type;
+        float delta;
+        float expected;
+        bool active;
+    };
+    // 0.25 s loops from 0 to 1, linear, after one frame of delta.
+    const Case cases[] = {
+        {-1, LoopType::Restart, 0.8125f, 0.25f, true},  // three boundaries, 0.0625 s into the fourth loop
+        {-1, LoopType::Yoyo, 0.8125f, 0.75f, true},     // the fourth loop runs back
+        {-1, LoopType::Restart, 0.5f, 0.0f, true},      // landing on a boundary starts the next loop
+        {5, LoopType::Restart, 0.8125f, 0.25f, true},
+        {3, LoopType::Restart, 0.875f, 1.0f, false},  // past the last loop: ends on the end value
+        {4, LoopType::Yoyo, 1.5f, 0.0f, false},       // an even yoyo ends back at the start
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "loops " << c.loops << ", delta " << c.delta);
+        Tweens local;
+        float seen = -1.0f;
+        Tween tween = local.Float(0.0f, 1.0f, 0.25f, [&](float v) { seen = v; })
+                          .SetEase(Ease::Linear)
+                          .SetLoops(c.loops, c.type);
+        local.Update(c.delta, c.delta);
+        EXPECT_EQ(seen, c.expected);
+        EXPECT_EQ(tween.IsActive(), c.active);
+    }
+}
+
 TEST_F(TweenTiming, EndlessLoopsRunUntilKilledAndNeverComplete) {
     Tween tween =
         TweenValue(1.0f, 0.5f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo).OnComplete([this] {
