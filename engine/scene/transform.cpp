@@ -22,6 +22,23 @@ Matrix4 Compose(Vector3 position, Quaternion rotation, Vector3 scale) {
 
 }  // namespace
 
+Matrix4& Transform::WorldMatrix() const {
+    if (!_worldMatrix) {
+        _worldMatrix = std::make_unique<Matrix4>();
+        _matrixDirty = true;
+    }
+    return *_worldMatrix;
+}
+
+Transform::Inverses& Transform::InverseCaches() const {
+    if (!_inverses) {
+        _inverses = std::make_unique<Inverses>();
+        _inverseDirty = true;
+        _inverseRotationDirty = true;
+    }
+    return *_inverses;
+}
+
 void Transform::SetLocalPosition(Vector3 position) {
     _localPosition = position;
     MarkDirty();
@@ -90,21 +107,23 @@ void Transform::Translate(Vector3 offset, bool worldSpace) {
 
 const Matrix4& Transform::LocalToWorld() const {
     EnsureWorld();
+    Matrix4& matrix = WorldMatrix();
     if (_matrixDirty) {
         const Matrix4 local = Compose(_localPosition, _localRotation, _localScale);
-        _worldMatrix = _parent == nullptr ? local : _parent->LocalToWorld() * local;
+        matrix = _parent == nullptr ? local : _parent->LocalToWorld() * local;
         _matrixDirty = false;
     }
-    return _worldMatrix;
+    return matrix;
 }
 
 const Quaternion& Transform::InverseRotation() const {
     const Quaternion rotation = Rotation();
+    Inverses& inverses = InverseCaches();
     if (_inverseRotationDirty) {
-        _inverseRotation = glm::inverse(rotation);
+        inverses.rotation = glm::inverse(rotation);
         _inverseRotationDirty = false;
     }
-    return _inverseRotation;
+    return inverses.rotation;
 }
 
 void Transform::RecomputePlacesAsWorld() const {
@@ -116,11 +135,12 @@ void Transform::RecomputePlacesAsWorld() const {
 
 const Matrix4& Transform::WorldToLocal() const {
     const Matrix4& forward = LocalToWorld();
+    Inverses& inverses = InverseCaches();
     if (_inverseDirty) {
-        _inverseMatrix = glm::inverse(forward);
+        inverses.matrix = glm::inverse(forward);
         _inverseDirty = false;
     }
-    return _inverseMatrix;
+    return inverses.matrix;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const { return Vector3(LocalToWorld() * Vector4(local, 1.0f)); }

@@ -2,6 +2,7 @@
 // Placement of a scene object: local position, rotation and scale under a parent, and the
 // world values, cached and recomputed only after something above them changed.
 
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -19,9 +20,7 @@ public:
           _children(std::move(children)),
           _worldPosition(0.0f),
           _worldRotation(1, 0, 0, 0),
-          _worldScale(1.0f),
-          _worldMatrix(1.0f),
-          _inverseMatrix(1.0f) {}
+          _worldScale(1.0f) {}
     // The local values of `source`, no parent yet; the world values are computed when first read.
     Transform(SceneObject& owner, const Transform& source, std::vector<Transform*>&& children)
         : _worldDirty(true),
@@ -127,6 +126,13 @@ private:
     }
     // Cached: every child set in world space under a still parent turns by it.
     const Quaternion& InverseRotation() const;
+    struct Inverses {
+        Matrix4 matrix;
+        Quaternion rotation;
+    };
+    // Made on first use, with every cache in it out of date.
+    Matrix4& WorldMatrix() const;
+    Inverses& InverseCaches() const;
     // Children of a holder at the origin (a swarm's) keep their world values as local ones.
     bool PlacesAsWorld() const {
         if (_placesAsWorldDirty) RecomputePlacesAsWorld();
@@ -163,13 +169,13 @@ private:
     Quaternion _localRotation{1, 0, 0, 0};
     Vector3 _localScale{1.0f};
 
-    // Caches, valid while their flags above are clear.
+    // Caches, valid while their flags above are clear. The matrices and inverses live apart, made
+    // only for the transforms that read them: headless, a midge never does.
     mutable Vector3 _worldPosition;
     mutable Quaternion _worldRotation;
     mutable Vector3 _worldScale;
-    mutable Quaternion _inverseRotation;
-    mutable Matrix4 _worldMatrix;
-    mutable Matrix4 _inverseMatrix;
+    mutable std::unique_ptr<Matrix4> _worldMatrix;
+    mutable std::unique_ptr<Inverses> _inverses;
 };
 
 }  // namespace engine
