@@ -45,7 +45,16 @@ ReadContext::Target ReadContext::ResolveReference(const Json& value, const std::
 }
 
 SceneObject* CopyContext::CopyOf(const SceneObject& source) const {
-    return source._copyNumber == _copy ? source._copyTarget : nullptr;
+    if (_sorted) {
+        const auto found = std::lower_bound(_copied.begin(), _copied.end(), &source, [](const CopiedObject& c, const SceneObject* s) {
+            return std::less<const SceneObject*>()(c.source, s);
+        });
+        return found != _copied.end() && found->source == &source ? found->copy : nullptr;
+    }
+    for (const CopiedObject& c : _copied) {
+        if (c.source == &source) return c.copy;
+    }
+    return nullptr;
 }
 
 SceneObject* CopyContext::Remap(SceneObject* source) const {

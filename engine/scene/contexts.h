@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -51,9 +52,14 @@ private:
     std::unordered_map<std::string, SceneObject*> _ids;
 };
 
-// A copy in progress: the World marks every source object of the copied set with its copy
-// and the number of this copy. References to a marked object or to one of its components are
-// remapped to the copy, references outside the copied set are kept.
+struct CopiedObject {
+    const SceneObject* source;
+    SceneObject* copy;
+};
+
+// A copy in progress: the World lists every source object of the copied set with its copy,
+// in order of the sources' addresses when the set is big. References to a listed object or to
+// one of its components are remapped to the copy, references outside the copied set are kept.
 class CopyContext {
 public:
     SceneObject* Remap(SceneObject* source) const;
@@ -61,10 +67,11 @@ public:
 
 private:
     friend class World;
-    explicit CopyContext(uint64_t copy) : _copy(copy) {}
+    CopyContext(std::span<const CopiedObject> copied, bool sorted) : _copied(copied), _sorted(sorted) {}
     SceneObject* CopyOf(const SceneObject& source) const;
 
-    uint64_t _copy;
+    std::span<const CopiedObject> _copied;
+    bool _sorted;
 };
 
 }  // namespace engine

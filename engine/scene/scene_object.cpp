@@ -1,5 +1,6 @@
 #include "engine/scene/scene_object.h"
 
+#include <mutex>
 #include <unordered_set>
 
 #include "engine/scene/world.h"
@@ -7,16 +8,19 @@
 namespace engine {
 namespace {
 
-const std::string* InternTag(std::string_view tag) {
-    static std::unordered_set<std::string> tags;
-    return &*tags.emplace(tag).first;
+// Each world may run on a thread of its own.
+const std::string* Intern(std::string_view text) {
+    static std::mutex guard;
+    static std::unordered_set<std::string> texts;
+    const std::scoped_lock lock(guard);
+    return &*texts.emplace(text).first;
 }
 
 }  // namespace
 
 SceneObject::SceneObject(World& world, std::string_view name, int32_t scene, ObjectLists&& lists)
     : _world(&world),
-      _name(name),
+      _name(Intern(name)),
       _tag(UntaggedTag()),
       _scene(scene),
       _transform(*this, std::move(lists.children)),
@@ -32,11 +36,13 @@ SceneObject::SceneObject(World& world, const SceneObject& source, int32_t scene,
       _components(std::move(lists.components)) {}
 
 const std::string* SceneObject::UntaggedTag() {
-    static const std::string* untagged = InternTag("Untagged");
+    static const std::string* untagged = Intern("Untagged");
     return untagged;
 }
 
-void SceneObject::SetTag(std::string_view tag) { _tag = InternTag(tag); }
+void SceneObject::SetName(std::string_view name) { _name = Intern(name); }
+
+void SceneObject::SetTag(std::string_view tag) { _tag = Intern(tag); }
 
 void SceneObject::SetActive(bool active) { _world->SetActive(*this, active); }
 

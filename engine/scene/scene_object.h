@@ -29,9 +29,9 @@ public:
     // A copy of the source's own values (no components or children yet).
     SceneObject(World& world, const SceneObject& source, int32_t scene, ObjectLists&& lists);
 
-    const std::string& Name() const { return _name; }
-    std::string Describe() const override { return "object '" + _name + "'"; }
-    void SetName(std::string_view name) { _name = name; }
+    const std::string& Name() const { return *_name; }
+    std::string Describe() const override { return "object '" + *_name + "'"; }
+    void SetName(std::string_view name);
     const std::string& Tag() const { return *_tag; }
     void SetTag(std::string_view tag);
     bool CompareTag(std::string_view tag) const { return *_tag == tag; }
@@ -97,21 +97,18 @@ public:
 
 private:
     friend class World;
-    friend class CopyContext;
     static const std::string* UntaggedTag();
 
     World* _world;
-    std::string _name;
-    const std::string* _tag;  // interned: tags are few, copies of objects are many
+    // Interned: names and tags are few, copies of objects are many.
+    const std::string* _name;
+    const std::string* _tag;
     int32_t _scene;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroyQueued = false;
     Transform _transform;
     std::vector<Component*> _components;
-    // The copy being made of this object, valid while the World's copy number is _copyNumber.
-    mutable SceneObject* _copyTarget = nullptr;
-    mutable uint64_t _copyNumber = 0;
 };
 
 template <class T>

@@ -253,7 +253,7 @@ bool World::IsFindable(const SceneObject& object, bool includeInactive) const {
 SceneObject* World::Find(std::string_view name) {
     SceneObject* found = nullptr;
     _objects.ForEach([&](SceneObject& o) {
-        if (found == nullptr && o._name == name && IsFindable(o, false)) found = &o;
+        if (found == nullptr && *o._name == name && IsFindable(o, false)) found = &o;
     });
     return found;
 }

@@ -29,6 +29,7 @@
 #include "engine/core/scratch.h"
 #include "engine/core/services.h"
 #include "engine/core/slot_array.h"
+#include "engine/scene/contexts.h"
 #include "engine/scene/scene_object.h"
 
 namespace engine {
@@ -164,10 +165,6 @@ private:
     ObjectLists TakeSpareLists();
     SceneObject& Adopt(SceneObject& object);
 
-    struct CopyPair {
-        const SceneObject* source;
-        SceneObject* copy;
-    };
     void BeginCopy();
     SceneObject& CopyObject(const SceneObject& source, int32_t scene, Transform* parent);
     void FinishCopy();
@@ -223,10 +220,9 @@ private:
     std::vector<PendingDestroy> _delayed;
     std::vector<PendingDestroy> _destroyQueue;
     std::vector<PendingDestroy> _destroying;
-    // The copy being made: (source, copy) in pre-order, its number, whether any Awake or
-    // OnEnable will run. No call-in runs while these are filled.
-    std::vector<CopyPair> _copyPairs;
-    uint64_t _copyNumber = 0;
+    // The copy being made: (source, copy) in pre-order, and whether any Awake or OnEnable will
+    // run. No call-in runs while these are filled.
+    std::vector<CopiedObject> _copyPairs;
     bool _copyCallsIn = false;
     ScratchPool<SceneObject*> _objectLists;
     ScratchPool<Ref<Component>> _componentLists;

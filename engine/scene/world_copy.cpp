@@ -1,5 +1,6 @@
 // Instantiate: the copy walk in pre-order, then the fields of the whole copy, then Awake.
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 #include "engine/scene/contexts.h"
@@ -9,7 +10,6 @@ namespace engine {
 
 void World::BeginCopy() {
     _copyPairs.clear();
-    ++_copyNumber;
     _copyCallsIn = false;
 }
 
@@ -29,8 +29,6 @@ SceneObject& World::CopyObject(const SceneObject& source, int32_t scene, Transfo
         AttachComponent(copy, type, *c->_store)._enabled = c->_enabled;
         _copyCallsIn = _copyCallsIn || type.awake != nullptr || type.onEnable != nullptr;
     }
-    source._copyTarget = &copy;
-    source._copyNumber = _copyNumber;
     _copyPairs.push_back({&source, &copy});
     // Under a parent inside the source, the copy's root is already one of the source's descendants.
     for (const Transform* child : from._children) {
@@ -47,24 +45,35 @@ void CopyFieldsOf(const SceneObject& source, const SceneObject& copy, const Copy
     for (std::size_t k = 0; k < from.size(); ++k) from[k]->Type().CopyFields(*to[k], *from[k], context);
 }
 
+// A few pairs are searched in a row faster than sorted: a copied template has one or two objects.
+constexpr std::size_t kCopiesSearchedInARow = 16;
+
 }  // namespace
 
 // Fields first, for the whole copy; then Awake (and OnEnable) in pre-order.
 void World::FinishCopy() {
-    const CopyContext context(_copyNumber);
+    const bool sorted = _copyPairs.size() > kCopiesSearchedInARow;
+    std::vector<CopiedObject> bySource;
+    if (sorted) {
+        bySource = _copyPairs;
+        std::sort(bySource.begin(), bySource.end(), [](const CopiedObject& a, const CopiedObject& b) {
+            return std::less<const SceneObject*>()(a.source, b.source);
+        });
+    }
+    const CopyContext context(sorted ? bySource : _copyPairs, sorted);
     const bool awaken = !_copyPairs.front().copy->IsTemplate();
     if (!awaken || !_copyCallsIn) {
-        for (const CopyPair& pair : _copyPairs) CopyFieldsOf(*pair.source, *pair.copy, context);
+        for (const CopiedObject& pair : _copyPairs) CopyFieldsOf(*pair.source, *pair.copy, context);
         if (!awaken) return;
         // No Awake or OnEnable among the copies: nothing runs that could change them meanwhile.
-        for (const CopyPair& pair : _copyPairs) {
+        for (const CopiedObject& pair : _copyPairs) {
             for (Component* c : pair.copy->_components) Awaken(*c);
         }
         return;
     }
     // Awake may destroy copies or instantiate again and reuse the pair buffer: handles first.
     auto handles = _componentLists.Borrow();
-    for (const CopyPair& pair : _copyPairs) {
+    for (const CopiedObject& pair : _copyPairs) {
         CopyFieldsOf(*pair.source, *pair.copy, context);
         for (Component* c : pair.copy->_components) handles->emplace_back(c);
     }
