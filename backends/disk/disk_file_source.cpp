@@ -2,17 +2,20 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
+#include <string>
 
 namespace backend {
 
 std::optional<std::string> DiskFileSource::Read(std::string_view path) const {
     if (!Exists(path)) return std::nullopt;
-    std::ifstream in(_root / path, std::ios::binary);
+    std::ifstream in(_root / path, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return std::move(text).str();
+    // In one read of its size: through a string stream a file is copied as it grows.
+    std::string text(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+    in.seekg(0);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return text;
 }
 
 bool DiskFileSource::Exists(std::string_view path) const {

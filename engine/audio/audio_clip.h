@@ -1,10 +1,11 @@
 #pragma once
-// A sound decoded once from a file under assets/ and uploaded to the audio device: its name
-// (the path without extension, "sounds/click"), its length in seconds and its id on the device.
-// Clips are shared and never change; a field holding one names it in a data file, or is null:
+// A sound of a file under assets/, by name (the path without extension, "sounds/click"). Clips
+// are shared and never change; the audio system they come from reads the file when one first
+// plays. A field holding one names it in a data file, or is null:
 //
 //     "components": [{"type": "AudioButton", "_audioClip": "sounds/click"}]
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <utility>
@@ -16,24 +17,28 @@ namespace engine {
 
 class AudioClip {
 public:
-    AudioClip(std::string name, ClipId id, float length) : _name(std::move(name)), _id(id), _length(length) {}
-
     const std::string& Name() const { return _name; }
-    ClipId Id() const { return _id; }
-    float Length() const { return _length; }
 
 private:
+    friend class AudioSystem;
+    AudioClip(std::string name, std::size_t slot) : _name(std::move(name)), _slot(slot) {}
+
     std::string _name;
-    ClipId _id;
-    float _length;
+    std::size_t _slot;  // in the clips of its audio system
 };
 
 using AudioClipRef = std::shared_ptr<const AudioClip>;
 
+// A clip as the audio device holds it.
+struct LoadedClip {
+    ClipId id;
+    float length;  // seconds
+};
+
 template <>
 struct Codec<AudioClipRef> : PlainCopy<AudioClipRef> {
-    // Loads the clip through the audio system of the world the file is read into; a missing or
-    // broken file fails at the field.
+    // The clip of the audio system of the world the file is read into; a name with no sound file
+    // fails at the field.
     static void Read(AudioClipRef& out, const Json& value, ReadContext& context, const std::string& path);
     static Json Write(const AudioClipRef& clip) { return clip ? Json(clip->Name()) : Json(nullptr); }
 };

@@ -9,15 +9,17 @@ namespace engine {
 
 void AudioSource::Play() {
     Stop();
-    if (!clip || clip->Length() <= 0.0f) return;
+    if (!clip) return;
     AudioSystem* audio = GetObject().GetWorld().GetServices().Find<AudioSystem>();
     if (audio == nullptr) {
         Log::Error("AudioSource on '{}': no audio system; the clip '{}' stays silent", GetObject().Name(),
                    clip->Name());
         return;
     }
+    const LoadedClip* loaded = audio->Load(*clip);
+    if (loaded == nullptr || loaded->length <= 0.0f) return;
     _device = &audio->Device();
-    _voice = _device->Play(clip->Id(), DeviceVolume(), loop);
+    _voice = _device->Play(loaded->id, DeviceVolume(), loop);
     if (_voice == NoVoice) {
         Log::Warning("AudioSource on '{}': the audio device has no free voice; the clip '{}' stays silent",
                      GetObject().Name(), clip->Name());

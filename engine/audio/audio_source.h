@@ -24,7 +24,7 @@ public:
     }
 
     // Starts the clip from its beginning, stopping what played before; a source without a
-    // clip (or with an empty one) plays nothing.
+    // clip (or with an empty one, or one whose file does not decode) plays nothing.
     void Play();
     void Stop();
     void Pause();

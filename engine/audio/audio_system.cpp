@@ -3,11 +3,11 @@
 #include <fmt/format.h>
 
 #include <array>
-#include <optional>
 #include <stdexcept>
 
 #include "engine/assets/assets.h"
 #include "engine/audio/sound_file.h"
+#include "engine/core/log.h"
 
 namespace engine {
 
@@ -17,20 +17,38 @@ AudioClipRef AudioSystem::Clip(std::string_view name) {
     if (name.empty()) throw std::runtime_error("Audio: a clip name is empty");
     static constexpr std::array kExtensions{".wav", ".ogg", ".flac"};
     for (const char* extension : kExtensions) {
-        const std::string relative = key + extension;
+        std::string relative = key + extension;
         if (!_files.Exists(relative)) continue;
-        const std::string displayName = Assets::DisplayName(relative);
-        const std::optional<std::string> bytes = _files.Read(relative);
-        if (!bytes) throw std::runtime_error(fmt::format("Audio: {}: cannot be read", displayName));
-        AudioClipData data = DecodeSound(*bytes, displayName, key);
-        const std::size_t frames = data.samples.size() / static_cast<std::size_t>(data.channels);
-        const float length = static_cast<float>(frames) / static_cast<float>(data.sampleRate);
-        auto clip = std::make_shared<const AudioClip>(key, _device.CreateClip(data), length);
+        AudioClipRef clip(new AudioClip(key, _entries.size()));
+        _entries.push_back({.file = std::move(relative), .loaded = std::nullopt, .failed = false});
         _clips.emplace(key, clip);
         return clip;
     }
     throw std::runtime_error(fmt::format("Audio: no sound file for the clip '{}' ({}.wav, .ogg or .flac)",
                                          key, Assets::DisplayName(key)));
+}
+
+const LoadedClip* AudioSystem::Load(const AudioClip& clip) {
+    Entry& entry = _entries.at(clip._slot);
+    if (entry.loaded) return &*entry.loaded;
+    if (entry.failed) return nullptr;
+    try {
+        entry.loaded = Read(clip, entry.file);
+        return &*entry.loaded;
+    } catch (const std::runtime_error& error) {
+        entry.failed = true;
+        Log::Error("{}; the clip '{}' stays silent", error.what(), clip.Name());
+        return nullptr;
+    }
+}
+
+LoadedClip AudioSystem::Read(const AudioClip& clip, const std::string& file) {
+    const std::string displayName = Assets::DisplayName(file);
+    const std::optional<std::string> bytes = _files.Read(file);
+    if (!bytes) throw std::runtime_error(fmt::format("Audio: {}: cannot be read", displayName));
+    const AudioClipData data = DecodeSound(*bytes, displayName, clip.Name(),
+                                           _device.HasOutput() ? SoundPart::Samples : SoundPart::HeaderOnly);
+    return {_device.CreateClip(data), static_cast<float>(data.frames) / static_cast<float>(data.sampleRate)};
 }
 
 void Codec<AudioClipRef>::Read(AudioClipRef& out, const Json& value, ReadContext& context,

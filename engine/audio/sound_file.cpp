@@ -49,7 +49,8 @@ sf_count_t MemoryTell(void* user) { return MemoryFile::Of(user).position; }
 
 }  // namespace
 
-AudioClipData DecodeSound(std::string_view bytes, const std::string& displayName, std::string clipName) {
+AudioClipData DecodeSound(std::string_view bytes, const std::string& displayName, std::string clipName,
+                          SoundPart part) {
     SF_VIRTUAL_IO io{MemoryLength, MemorySeek, MemoryRead, nullptr, MemoryTell};
     MemoryFile file{bytes};
     SF_INFO info{};
@@ -77,6 +78,8 @@ AudioClipData DecodeSound(std::string_view bytes, const std::string& displayName
     clip.name = std::move(clipName);
     clip.sampleRate = info.samplerate;
     clip.channels = info.channels;
+    clip.frames = info.frames;
+    if (part == SoundPart::HeaderOnly) return clip;
     clip.samples.resize(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));
     const sf_count_t read = sf_readf_float(handle.get(), clip.samples.data(), info.frames);
     if (read != info.frames) {

@@ -8,8 +8,12 @@
 
 namespace engine {
 
-// The whole file as float samples. Raises std::runtime_error naming the file (`displayName`)
-// and what is wrong with it.
-AudioClipData DecodeSound(std::string_view bytes, const std::string& displayName, std::string clipName);
+enum class SoundPart { Samples, HeaderOnly };
+
+// The file's rate, channels and length, and with SoundPart::Samples its whole sound as float
+// samples. Raises std::runtime_error naming the file (`displayName`) and what is wrong with it;
+// a header alone does not show samples missing from the end.
+AudioClipData DecodeSound(std::string_view bytes, const std::string& displayName, std::string clipName,
+                          SoundPart part = SoundPart::Samples);
 
 }  // namespace engine

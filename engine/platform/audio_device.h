@@ -13,11 +13,13 @@ using ClipId = uint32_t;
 using VoiceId = uint32_t;
 inline constexpr VoiceId NoVoice = 0;
 
-// Decoded samples, interleaved by channel, in -1..1.
+// A decoded sound. `samples` holds `frames` × `channels` values interleaved by channel, in
+// -1..1, or none for a device without output, which needs only the length.
 struct AudioClipData {
     std::string name;
     int sampleRate = 44100;
     int channels = 1;
+    int64_t frames = 0;
     std::vector<float> samples;
 };
 
@@ -25,7 +27,7 @@ class AudioDevice {
 public:
     virtual ~AudioDevice() = default;
 
-    // False for the silent device.
+    // False for the silent device, which is handed clips without their samples.
     virtual bool HasOutput() const = 0;
     virtual ClipId CreateClip(const AudioClipData& clip) = 0;
     // NoVoice when every voice is taken; the caller logs it.

@@ -23,10 +23,8 @@ void SilentAudioDevice::Announce() {
 
 ClipId SilentAudioDevice::CreateClip(const AudioClipData& clip) {
     Announce();
-    const std::size_t frames =
-        clip.channels > 0 ? clip.samples.size() / static_cast<std::size_t>(clip.channels) : 0;
     _clipLengths.push_back(
-        clip.sampleRate > 0 ? static_cast<float>(frames) / static_cast<float>(clip.sampleRate) : 0.0f);
+        clip.sampleRate > 0 ? static_cast<float>(clip.frames) / static_cast<float>(clip.sampleRate) : 0.0f);
     return static_cast<ClipId>(_clipLengths.size());
 }
 

@@ -47,36 +47,91 @@ protected:
     AudioSource& Source() { return World().CreateObject("Speaker").AddComponent<AudioSource>(); }
 };
 
-TEST_F(AudioSourceTest, AClipIsDecodedOnceByNameWithItsLength) {
-    const AudioClipRef clip = Engine().GetAudio().Clip("sounds/half");
+TEST_F(AudioSourceTest, AClipsFileIsReadWhenItFirstLoadsAndOnlyOnce) {
+    AudioSystem& audio = Engine().GetAudio();
+    const AudioClipRef clip = audio.Clip("sounds/half");
     EXPECT_EQ(clip->Name(), "sounds/half");
-    EXPECT_NEAR(clip->Length(), 0.5f, 1e-4f);
-    EXPECT_EQ(Engine().GetAudio().Clip("sounds/half"), clip);
+    EXPECT_EQ(audio.Clip("sounds/half"), clip);
+    WriteAsset("sounds/half.wav", testing_support::ToneWav(0.25f));
+    ASSERT_NE(audio.Load(*clip), nullptr);
+    EXPECT_NEAR(audio.Load(*clip)->length, 0.25f, 1e-4f) << "read at the first load, not when named";
+    WriteAsset("sounds/half.wav", testing_support::ToneWav(1.0f));
+    EXPECT_NEAR(audio.Load(*clip)->length, 0.25f, 1e-4f) << "and kept";
 }
 
 TEST_F(AudioSourceTest, OggAndFlacFilesDecodeToTheirLength) {
-    WriteAsset("sounds/vorbis.ogg", EncodedTone(SF_FORMAT_OGG | SF_FORMAT_VORBIS, 0.5f));
-    WriteAsset("sounds/lossless.flac", EncodedTone(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 0.5f));
-    for (const char* name : {"sounds/vorbis", "sounds/lossless"}) {
-        EXPECT_NEAR(Engine().GetAudio().Clip(name)->Length(), 0.5f, 1e-3f) << name;
+    struct Case {
+        const char* clip;
+        const char* file;
+        int format;
+    };
+    for (const Case& c : {Case{"sounds/vorbis", "sounds/vorbis.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
+                          Case{"sounds/lossless", "sounds/lossless.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16}}) {
+        const std::string bytes = EncodedTone(c.format, 0.5f);
+        WriteAsset(c.file, bytes);
+        const LoadedClip* silent = Engine().GetAudio().Load(*Engine().GetAudio().Clip(c.clip));
+        ASSERT_NE(silent, nullptr) << c.clip;
+        EXPECT_NEAR(silent->length, 0.5f, 1e-3f) << c.clip << ", from the header alone";
+        const AudioClipData decoded = DecodeSound(bytes, c.file, c.clip);
+        EXPECT_EQ(decoded.samples.size(), static_cast<std::size_t>(decoded.frames)) << c.clip;
+        EXPECT_EQ(decoded.frames, 11025) << c.clip;
     }
 }
 
-TEST_F(AudioSourceTest, AMissingOrBrokenSoundFileIsNamedInTheError) {
+TEST_F(AudioSourceTest, AMissingSoundFileFailsWhenNamedAndABrokenOneIsLoggedOnceWhenFirstPlayed) {
+    EXPECT_THAT([&] { Engine().GetAudio().Clip("sounds/none"); },
+                testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("assets/sounds/none.wav, .ogg or .flac")));
     WriteAsset("sounds/broken.wav", "RIFF? not a sound");
-    struct Case {
-        const char* clip;
-        const char* named;
-    };
-    for (const Case& c : {Case{"sounds/none", "assets/sounds/none.wav, .ogg or .flac"},
-                          Case{"sounds/broken", "assets/sounds/broken.wav: cannot decode"}}) {
-        try {
-            Engine().GetAudio().Clip(c.clip);
-            ADD_FAILURE() << c.clip << " loaded";
-        } catch (const std::runtime_error& error) {
-            EXPECT_NE(std::string(error.what()).find(c.named), std::string::npos) << error.what();
-        }
+    AudioSource& source = Source();
+    source.clip = Engine().GetAudio().Clip("sounds/broken");
+    source.Play();
+    source.Play();
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_EQ(source.Voice(), NoVoice);
+    int errors = 0;
+    for (const LogLine& line : log.Lines()) {
+        if (line.level != LogLevel::Error) continue;
+        ++errors;
+        EXPECT_THAT(line.text, testing::AllOf(testing::HasSubstr("Audio: assets/sounds/broken.wav: cannot decode"),
+                                              testing::HasSubstr("the clip 'sounds/broken' stays silent")));
     }
+    EXPECT_EQ(errors, 1);
+}
+
+// A device with output is handed the samples; the silent one only the length.
+class CountingDevice final : public AudioDevice {
+public:
+    explicit CountingDevice(bool output) : _output(output) {}
+    bool HasOutput() const override { return _output; }
+    ClipId CreateClip(const AudioClipData& clip) override {
+        samples.push_back(clip.samples.size());
+        return static_cast<ClipId>(samples.size());
+    }
+    VoiceId Play(ClipId, float, bool) override { return 1; }
+    void SetVolume(VoiceId, float) override {}
+    void SetPaused(VoiceId, bool) override {}
+    void Stop(VoiceId) override {}
+    bool IsPlaying(VoiceId) const override { return true; }
+    void Advance(float) override {}
+
+    std::vector<std::size_t> samples;  // by clip
+
+private:
+    bool _output;
+};
+
+TEST_F(AudioSourceTest, OnlyADeviceWithOutputGetsTheDecodedSamples) {
+    for (const bool output : {true, false}) {
+        CountingDevice device(output);
+        Restart(0, engine::kDefaultCommitPolicy, &device);
+        AudioSource& source = Source();
+        source.clip = Engine().GetAudio().Clip("sounds/half");
+        EXPECT_TRUE(device.samples.empty()) << "nothing before the first play";
+        source.Play();
+        source.Play();
+        EXPECT_EQ(device.samples, std::vector<std::size_t>{output ? 11025u : 0u}) << "output " << output;
+    }
+    Restart();
 }
 
 // The 36 bits of a FLAC's STREAMINFO that count its frames, set to `frames`.

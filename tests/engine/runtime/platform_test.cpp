@@ -111,15 +111,12 @@ TEST_F(OnAPlatform, SoundsComeFromThePlatformsFileSourceAndDecodeFromMemory) {
     engine::AudioSource* source = engine.GetAssets().Template("templates/speaker").GetComponent<engine::AudioSource>();
     ASSERT_NE(source, nullptr);
     ASSERT_NE(source->clip, nullptr) << "the field loads the clip through the world's audio system";
-    EXPECT_NEAR(source->clip->Length(), 0.5f, 1e-4f);
-    EXPECT_EQ(engine.GetAudio().Clip("sounds/packed"), source->clip) << "decoded once";
-    try {
-        engine.GetAudio().Clip("sounds/garbled");
-        FAIL() << "a file that does not decode is an error";
-    } catch (const std::runtime_error& error) {
-        EXPECT_NE(std::string(error.what()).find("assets/sounds/garbled.ogg: cannot decode"), std::string::npos)
-            << error.what();
-    }
+    EXPECT_EQ(engine.GetAudio().Clip("sounds/packed"), source->clip) << "one clip by name";
+    const engine::LoadedClip* packed = engine.GetAudio().Load(*source->clip);
+    ASSERT_NE(packed, nullptr);
+    EXPECT_NEAR(packed->length, 0.5f, 1e-4f);
+    EXPECT_EQ(engine.GetAudio().Load(*engine.GetAudio().Clip("sounds/garbled")), nullptr)
+        << "a file that does not decode";
     EXPECT_THROW(engine.GetAudio().Clip("sounds/click"), std::runtime_error) << "the disk is not asked";
 }
 

@@ -11,7 +11,7 @@ engine::AudioClipData Clip(float seconds, int channels = 2) {
     clip.name = "tone";
     clip.sampleRate = 1000;
     clip.channels = channels;
-    clip.samples.assign(static_cast<std::size_t>(seconds * 1000.0f) * static_cast<std::size_t>(channels), 0.0f);
+    clip.frames = static_cast<int64_t>(seconds * 1000.0f);
     return clip;
 }
 
@@ -27,7 +27,7 @@ TEST(SilentAudioDevice, AVoicePlaysForItsClipsLengthAsFrameTimePasses) {
     EXPECT_TRUE(device.IsPlaying(once));
     EXPECT_FLOAT_EQ(device.Volume(once), 0.8f);
     device.Advance(0.2f);
-    EXPECT_FALSE(device.IsPlaying(once)) << "two channels do not make it twice as long";
+    EXPECT_FALSE(device.IsPlaying(once)) << "its frames at its rate, whatever its channels";
     EXPECT_EQ(device.Volume(once), 0.0f);
     EXPECT_TRUE(device.IsPlaying(looped));
     EXPECT_TRUE(device.IsPlaying(paused)) << "a paused voice keeps its place";
