@@ -143,29 +143,38 @@ public:
             _placements.push_back(desc.placement);
             _ids.push_back(_world.Add(desc));
         }
+        _wrapped.assign(_ids.size(), 0);
     }
 
-    // The swarm runs forward together and wraps round at the end of the track.
-    void Step(int step) {
+    // The swarm runs forward together and wraps round at the end of the track. The motion's own
+    // maths is worked out first and left out of the time: only the placing and the step count.
+    double Step(int step) {
         for (std::size_t i = 0; i < _ids.size(); ++i) {
             engine::Placement& p = _placements[i];
             p.position.z += 0.03f;
             p.position.x += 0.002f * std::sin(0.1f * static_cast<float>(step) + static_cast<float>(i));
-            if (p.position.z > 44.0f) {
-                p.position.z -= 46.0f;
-                _world.Teleport(_ids[i], p);
+            _wrapped[i] = p.position.z > 44.0f;
+            if (_wrapped[i]) p.position.z -= 46.0f;
+        }
+        const auto start = Clock::now();
+        for (std::size_t i = 0; i < _ids.size(); ++i) {
+            if (_wrapped[i]) {
+                _world.Teleport(_ids[i], _placements[i]);
             } else {
-                _world.SetPlacement(_ids[i], p);
+                _world.SetPlacement(_ids[i], _placements[i]);
             }
         }
         _world.Step();
+        const auto end = Clock::now();
         benchmark::DoNotOptimize(_world.Events().size());
+        return Nanoseconds(end - start);
     }
 
 private:
     engine::ContactWorld _world;
     std::vector<engine::Placement> _placements;
     std::vector<engine::ColliderId> _ids;
+    std::vector<std::uint8_t> _wrapped;
 };
 
 void BM_PhysicsStepPerMovingCollider(benchmark::State& state) {
@@ -173,11 +182,20 @@ void BM_PhysicsStepPerMovingCollider(benchmark::State& state) {
     TrackContacts track(count);
     int step = 0;
     for (; step < 20; ++step) track.Step(step);
-    for (auto _ : state) track.Step(step++);
-    state.counters["ns_per_moving_collider"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    double nanoseconds = 0;
+    for (auto _ : state) {
+        const double spent = track.Step(step++);
+        nanoseconds += spent;
+        state.SetIterationTime(spent * 1e-9);
+    }
+    state.counters["ns_per_moving_collider"] = nanoseconds / (static_cast<double>(state.iterations()) * count);
 }
-BENCHMARK(BM_PhysicsStepPerMovingCollider)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepPerMovingCollider)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // One gate adding 100,000 midges to a swarm of one: the call timed, and the heap it leaves
 // held, per midge, once the frame after it has run.

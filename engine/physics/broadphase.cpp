@@ -9,11 +9,9 @@ namespace {
 
 // A group this many times the size of the other is looked up in the other's grid.
 constexpr std::size_t kLookUpRatio = 8;
-// Sorting outright costs a few compares per entry for each doubling of the group, a lookup a
-// constant: below this size the sort and sweep is the cheaper of the two even in no order.
-constexpr std::size_t kSortedOutrightBelow = 8192;
 // Cells per listed entry, and at most: a few entries a cell on a track where they are strung
-// out along z.
+// out along z. A cell is never shorter than the entries are long on average, else each would
+// be listed in many cells (thousands of thin gates a few hundredths apart).
 constexpr std::uint32_t kCellsPerEntry = 2;
 constexpr std::uint32_t kMostCells = 1u << 16;
 
@@ -43,14 +41,21 @@ void Broadphase::SetMembers(std::span<const std::uint32_t> groupBySlot) {
             if (e.slot < _listedIn.size()) _listedIn[e.slot] = kNoGroup;
             return true;
         });
-        _groups[g].grid.stale |= _groups[g].entries.size() != before;
+        const bool changed = _groups[g].entries.size() != before;
+        _groups[g].grid.stale |= changed;
+        _groups[g].refreshed &= !changed;
     }
     for (std::uint32_t slot = 0; slot < groupBySlot.size(); ++slot) {
         const std::uint32_t g = groupBySlot[slot];
         if (g == kNoGroup || _listedIn[slot] == g) continue;
         _groups[g].entries.push_back(Entry{0, 0, 0, 0, 0, 0, slot, 1});
         _groups[g].grid.stale = true;
+        _groups[g].refreshed = false;
         _listedIn[slot] = g;
+    }
+    for (Group& group : _groups) {
+        group.slots.clear();
+        for (const Entry& e : group.entries) group.slots.push_back(e.slot);
     }
 }
 
@@ -61,46 +66,59 @@ bool Broadphase::LooksUp(const Group& a, const Group& b) {
 }
 
 void Broadphase::Update(std::span<const Aabb> boundsBySlot, std::span<const std::uint8_t> movedBySlot) {
-    // A group that is swept needs its order along z. A big one against a small one is sorted
-    // only while that stays cheap: in order it is swept, else looked up in the small one's grid.
-    std::vector<Order>& orders = _orders;
-    orders.assign(_groups.size(), Order::None);
+    _bounds = boundsBySlot;
+    _moved = movedBySlot;
+    // The movers first: they decide which group of a lookup is put in a grid.
+    for (Group& group : _groups) {
+        std::size_t moved = 0;
+        for (const std::uint32_t slot : group.slots) moved += movedBySlot[slot];
+        group.movedCount = moved;
+    }
+    _needs.assign(_groups.size(), Need::Slots);
     for (const auto& [first, second] : _groupPairs) {
         if (first == second || !LooksUp(_groups[first], _groups[second])) {
-            orders[first] = orders[second] = Order::Exact;
+            _needs[first] = _needs[second] = Need::Order;
             continue;
         }
-        const bool firstIsBig = _groups[first].entries.size() >= _groups[second].entries.size();
-        orders[firstIsBig ? second : first] = Order::Exact;
-        const std::uint32_t big = firstIsBig ? first : second;
-        orders[big] = std::max(orders[big], _groups[big].entries.size() < kSortedOutrightBelow ? Order::Exact : Order::Rough);
+        const std::uint32_t listed = ListsFirst(_groups[first], _groups[second]) ? first : second;
+        _needs[listed] = std::max(_needs[listed], Need::Bounds);
     }
     for (std::uint32_t g = 0; g < _groups.size(); ++g) {
         Group& group = _groups[g];
-        bool sorted = true;
-        float last = -std::numeric_limits<float>::infinity();
-        std::size_t moved = 0;
-        for (Entry& e : group.entries) {
-            const Aabb& box = boundsBySlot[e.slot];
-            e = Entry{box.min.z, box.max.z, box.min.x, box.max.x, box.min.y, box.max.y, e.slot, movedBySlot[e.slot]};
-            moved += e.moved;
-            // A NaN key would break the sort's ordering (and std::sort with it); such a collider
-            // goes to the far end, where its NaN bounds meet nothing.
-            if (std::isnan(e.minZ)) e.minZ = std::numeric_limits<float>::infinity();
-            sorted = sorted && last <= e.minZ;
-            last = e.minZ;
-        }
-        group.movedCount = moved;
+        const std::size_t moved = group.movedCount;
         // Bounds that moved at the step before have shrunk back to the collider since.
-        group.grid.stale |= moved != 0 || group.movedBefore;
+        const bool still = moved == 0 && !group.movedBefore;
+        group.grid.stale |= !still;
         group.movedBefore = moved != 0;
         group.moving.clear();
         group.resting.clear();
-        if (!sorted && orders[g] != Order::None) sorted = Sort(group.entries, orders[g] == Order::Exact);
-        group.inOrder = sorted;
-        if (!sorted || moved == 0 || moved == group.entries.size()) continue;
+        if (_needs[g] == Need::Slots) {
+            group.refreshed = false;
+            continue;
+        }
+        if (!still || !group.refreshed) Refresh(group);
+        if (_needs[g] == Need::Order && !group.inOrder) {
+            Sort(group.entries);
+            group.inOrder = true;
+        }
+        if (_needs[g] != Need::Order || moved == 0 || moved == group.entries.size()) continue;
         for (const Entry& e : group.entries) (e.moved ? group.moving : group.resting).push_back(e);
     }
+}
+
+void Broadphase::Refresh(Group& group) const {
+    bool sorted = true;
+    float last = -std::numeric_limits<float>::infinity();
+    for (Entry& e : group.entries) {
+        e = EntryOf(_bounds[e.slot], e.slot, _moved[e.slot]);
+        // A NaN key would break the sort's ordering (and std::sort with it); such a collider
+        // goes to the far end, where its NaN bounds meet nothing.
+        if (std::isnan(e.minZ)) e.minZ = std::numeric_limits<float>::infinity();
+        sorted = sorted && last <= e.minZ;
+        last = e.minZ;
+    }
+    group.refreshed = true;
+    group.inOrder = sorted;
 }
 
 void Broadphase::Build(Group& group) {
@@ -110,6 +128,7 @@ void Broadphase::Build(Group& group) {
     float low = std::numeric_limits<float>::infinity();
     float high = -std::numeric_limits<float>::infinity();
     std::uint32_t listed = 0;
+    float extents = 0.0f;
     for (const Entry& e : group.entries) {
         if (!Finite(e)) {
             grid.unbounded.push_back(e);
@@ -117,11 +136,16 @@ void Broadphase::Build(Group& group) {
         }
         low = std::min(low, e.minZ);
         high = std::max(high, e.maxZ);
+        extents += e.maxZ - e.minZ;
         ++listed;
     }
-    grid.cells = listed == 0 ? 0 : std::clamp(listed * kCellsPerEntry, 1u, kMostCells);
-    grid.low = low;
     const float length = high - low;
+    std::uint32_t cells = listed * kCellsPerEntry;
+    if (extents > 0.0f && length / extents * static_cast<float>(listed) < static_cast<float>(cells)) {
+        cells = static_cast<std::uint32_t>(length / extents * static_cast<float>(listed));
+    }
+    grid.cells = listed == 0 ? 0 : std::clamp(cells, 1u, kMostCells);
+    grid.low = low;
     grid.perCell = length > 0.0f ? static_cast<float>(grid.cells) / length : 0.0f;
     if (grid.cells != 0 && !(grid.perCell > 0.0f && std::isfinite(grid.perCell))) {
         grid.cells = 1;
@@ -145,11 +169,11 @@ void Broadphase::Build(Group& group) {
     }
 }
 
-// Insertion sort, which is linear on the nearly sorted order of a running swarm (about one entry
-// in a hundred moves per step); a list that was shuffled (a level just built, a swarm teleported)
-// gives up early and is sorted outright when it must be exact, else left as far as it got.
-bool Broadphase::Sort(std::vector<Entry>& entries, bool exact) {
-    const std::size_t budget = (exact ? 8 : 2) * entries.size() + 64;
+// Insertion sort, which is linear on the nearly sorted order of colliders that move a little
+// each step; a list that was shuffled (a level just built, a crowd teleported) gives up early
+// and is sorted outright.
+void Broadphase::Sort(std::vector<Entry>& entries) {
+    const std::size_t budget = 8 * entries.size() + 64;
     std::size_t moves = 0;
     for (std::size_t i = 1; i < entries.size(); ++i) {
         if (entries[i - 1].minZ <= entries[i].minZ) continue;
@@ -159,13 +183,11 @@ bool Broadphase::Sort(std::vector<Entry>& entries, bool exact) {
         entries[j] = moving;
         moves += i - j;
         if (moves > budget) {
-            if (!exact) return false;
             std::sort(entries.begin(), entries.end(),
                       [](const Entry& a, const Entry& b) { return a.minZ < b.minZ; });
-            return true;
+            return;
         }
     }
-    return true;
 }
 
 }  // namespace engine

@@ -10,14 +10,16 @@
 // sorted axis already separates nearly everything, and an insertion sort keeps the order from
 // step to step in close to linear time.
 //
-// A big group against a small one (a swarm against a level's few dozen triggers) is swept too
-// while the big one keeps its order at little cost. Else the small one is put in a grid of
-// cells along z, kept while it stands still, and each collider of the big one is looked up in
-// it: a swarm whose midges chase each other through a crowd changes its order along z every
-// step, and sorting it outright again would cost more per midge the bigger the swarm; a bounded
-// insertion sort keeps it roughly in order, so that lookups one after the other meet the same
-// cells.
+// A big group against a small one (a swarm against a level's few dozen triggers): one of them is
+// put in a grid of cells along z, kept while it stands still, and the colliders of the other are
+// looked up in it, in slot order. The grid is the small group's, unless the big one stands still
+// (thousands of gates crossed by a few midges): then the small one's movers are looked up in the
+// big one's. A group that is only looked up is never sorted, nor are its entries refreshed: its
+// bounds are read where the caller keeps them, so its cost per collider stays flat however big
+// it grows and however its colliders overtake each other along z. Entries of a group in which
+// nothing moved are not refreshed either.
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -44,7 +46,7 @@ public:
     void Update(std::span<const Aabb> boundsBySlot, std::span<const std::uint8_t> movedBySlot);
 
     // Calls visit(slotA, slotB) once for every pair that may touch, whose bounds overlap and of
-    // which at least one moved.
+    // which at least one moved. Reads the spans given to the last Update.
     template <class Visit>
     void ForEachCandidate(Visit&& visit);
 
@@ -54,6 +56,9 @@ private:
         std::uint32_t slot;
         std::uint32_t moved;
     };
+    static Entry EntryOf(const Aabb& box, std::uint32_t slot, std::uint32_t moved) {
+        return {box.min.z, box.max.z, box.min.x, box.max.x, box.min.y, box.max.y, slot, moved};
+    }
 
     // Copies of a group's entries by cell along z; an entry is listed in every cell its bounds
     // reach. Entries whose bounds along z are not finite are kept apart and met by every lookup.
@@ -67,21 +72,29 @@ private:
         std::vector<std::uint32_t> fill;  // Build's scratch
         bool stale = true;
 
+        // Without branches (NaN goes to the first cell): a swarm's midges lie anywhere.
         std::uint32_t CellOf(float z) const {
-            const float at = (z - low) * perCell;
-            if (!(at > 0.0f)) return 0;
-            if (at >= static_cast<float>(cells - 1)) return cells - 1;
-            return static_cast<std::uint32_t>(at);
+            const float at = std::max(0.0f, (z - low) * perCell);
+            return static_cast<std::uint32_t>(std::min(at, static_cast<float>(cells - 1)));
+        }
+        // Whether items[item] is listed in the cell of z.
+        bool InCell(float z, std::uint32_t item) const {
+            const std::uint32_t cell = CellOf(z);
+            return starts[cell] <= item && item < starts[cell + 1];
         }
     };
 
     struct Group {
         bool trigger = false;
         ContactFilter filter;
-        std::vector<Entry> entries;  // along z in a group that is swept, roughly so in a big one
+        // Along z in a group that is swept; only the slots count in one that is only looked up.
+        std::vector<Entry> entries;
+        std::vector<std::uint32_t> slots;  // of the entries, in their order at the last change
         std::size_t movedCount = 0;
         bool movedBefore = false;  // at the step before
-        bool inOrder = false;      // along z, this step
+        // The entries hold the bounds of the last step, and nothing left or joined since.
+        bool refreshed = false;
+        bool inOrder = false;  // and are sorted along z
         // This step's entries split by whether they moved, each still in order along z, when
         // some moved and some did not.
         std::vector<Entry> moving;
@@ -96,14 +109,22 @@ private:
     static bool OverlapXY(const Entry& a, const Entry& b) {
         return a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY;
     }
+    // Without branches: most tests fail, and which ones is not to be foreseen.
     static bool Overlap(const Entry& a, const Entry& b) {
-        return a.minZ <= b.maxZ && b.minZ <= a.maxZ && OverlapXY(a, b);
+        return (a.minZ <= b.maxZ) & (b.minZ <= a.maxZ) & (a.minX <= b.maxX) & (b.minX <= a.maxX) &
+               (a.minY <= b.maxY) & (b.minY <= a.maxY);
     }
     static bool Finite(const Entry& e) { return e.minZ - e.minZ == 0.0f && e.maxZ - e.maxZ == 0.0f; }
-    // The pair of groups is a big one against a small one, looked up in the small one's grid.
+    // The pair of groups is a big one against a small one, one looked up in the other's grid.
     static bool LooksUp(const Group& a, const Group& b);
-    // False when it gave up, not exact, before the entries were in order.
-    static bool Sort(std::vector<Entry>& entries, bool exact);
+    // Which of such a pair is put in the grid.
+    static bool ListsFirst(const Group& a, const Group& b) {
+        const bool firstIsSmall = a.entries.size() < b.entries.size();
+        return firstIsSmall == ((firstIsSmall ? b : a).movedCount != 0);
+    }
+    // Gives the entries this step's bounds.
+    void Refresh(Group& group) const;
+    static void Sort(std::vector<Entry>& entries);
     static void Build(Group& group);
 
     template <class Visit>
@@ -111,13 +132,25 @@ private:
     template <class Visit>
     static void SweepAcross(const std::vector<Entry>& a, const std::vector<Entry>& b, Visit& visit);
     template <class Visit>
-    static void LookUp(Group& small, const Group& big, Visit& visit);
+    void LookUp(Group& listed, const Group& looking, Visit& visit);
 
     std::vector<Group> _groups;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> _groupPairs;
     std::vector<std::uint32_t> _listedIn;  // by slot: the group whose entries hold it
-    enum class Order : std::uint8_t { None, Rough, Exact };
-    std::vector<Order> _orders;  // by group, this step
+    // What a group's entries must hold this step: nothing but their slots (a group only looked
+    // up), this step's bounds (put in a grid), or those in order (swept).
+    enum class Need : std::uint8_t { Slots, Bounds, Order };
+    std::vector<Need> _needs;  // by group
+    std::span<const Aabb> _bounds;
+    std::span<const std::uint8_t> _moved;
+    // LookUp's scratch: the colliders that reach a listed cell, with the run of items there.
+    struct Reach {
+        std::uint32_t slot;
+        std::uint32_t begin, end;
+        bool severalCells;
+    };
+    std::vector<Reach> _reaches;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> _hits;
 };
 
 template <class Visit>
@@ -131,8 +164,8 @@ void Broadphase::ForEachCandidate(Visit&& visit) {
             SweepAcross(a.Moving(), a.Resting(), visit);
         } else if (a.movedCount == 0 && b.movedCount == 0) {
             continue;
-        } else if (LooksUp(a, b) && !(a.inOrder && b.inOrder)) {
-            a.entries.size() < b.entries.size() ? LookUp(a, b, visit) : LookUp(b, a, visit);
+        } else if (LooksUp(a, b)) {
+            ListsFirst(a, b) ? LookUp(a, b, visit) : LookUp(b, a, visit);
         } else {
             SweepAcross(a.Moving(), b.entries, visit);
             SweepAcross(a.Resting(), b.Moving(), visit);
@@ -140,33 +173,53 @@ void Broadphase::ForEachCandidate(Visit&& visit) {
     }
 }
 
+// In passes, so that no branch waits on where each collider is: which of them reach a cell that
+// lists anything (most reach none, and which ones cannot be foreseen), then which of those
+// overlap what the cells list, then the hits.
 template <class Visit>
-void Broadphase::LookUp(Group& small, const Group& big, Visit& visit) {
-    if (small.grid.stale) Build(small);
-    const Grid& grid = small.grid;
-    const bool onlyMovers = small.movedCount == 0;
+void Broadphase::LookUp(Group& listed, const Group& looking, Visit& visit) {
+    if (listed.grid.stale) Build(listed);
+    const Grid& grid = listed.grid;
+    const bool onlyMovers = listed.movedCount == 0;
     const auto meet = [&](const Entry& e, const Entry& other) {
         if ((e.moved | other.moved) != 0 && Overlap(e, other)) visit(e.slot, other.slot);
     };
-    for (const Entry& e : big.entries) {
-        if (onlyMovers && e.moved == 0) continue;
-        if (!Finite(e)) {
-            for (const Entry& other : small.entries) meet(e, other);
-            continue;
+    _reaches.resize(looking.slots.size());
+    std::size_t reaching = 0;
+    if (grid.cells == 0) {
+        for (const std::uint32_t slot : looking.slots) {
+            const Entry e = EntryOf(_bounds[slot], slot, _moved[slot]);
+            for (const Entry& other : grid.unbounded) meet(e, other);
         }
+        return;
+    }
+    for (const std::uint32_t slot : looking.slots) {
+        const std::uint32_t moved = _moved[slot];
+        if (onlyMovers && moved == 0) continue;
+        const Entry e = EntryOf(_bounds[slot], slot, moved);
         for (const Entry& other : grid.unbounded) meet(e, other);
-        if (grid.cells == 0) continue;
+        // Bounds that are not finite reach every cell, or none that they overlap (NaN).
         const std::uint32_t first = grid.CellOf(e.minZ);
         const std::uint32_t last = grid.CellOf(e.maxZ);
-        for (std::uint32_t cell = first; cell <= last; ++cell) {
-            for (std::uint32_t k = grid.starts[cell]; k < grid.starts[cell + 1]; ++k) {
-                const Entry& other = grid.items[k];
-                // A pair listed in several shared cells is met in one: where the later start lies.
-                if (first != last && grid.CellOf(e.minZ < other.minZ ? other.minZ : e.minZ) != cell) continue;
-                meet(e, other);
-            }
+        const Reach reach{slot, grid.starts[first], grid.starts[last + 1], first != last};
+        _reaches[reaching] = reach;
+        reaching += reach.begin < reach.end;
+    }
+    std::size_t hits = 0;
+    for (std::size_t r = 0; r < reaching; ++r) {
+        const Reach reach = _reaches[r];
+        const Entry e = EntryOf(_bounds[reach.slot], reach.slot, _moved[reach.slot]);
+        if (_hits.size() < hits + (reach.end - reach.begin)) _hits.resize(2 * (hits + reach.end - reach.begin));
+        for (std::uint32_t k = reach.begin; k < reach.end; ++k) {
+            const Entry& other = grid.items[k];
+            bool hit = Overlap(e, other) & ((e.moved | other.moved) != 0);
+            // A pair listed in several shared cells is met in one: where the later start lies.
+            if (reach.severalCells) hit = hit && grid.InCell(e.minZ < other.minZ ? other.minZ : e.minZ, k);
+            _hits[hits] = {e.slot, other.slot};
+            hits += hit;
         }
     }
+    for (std::size_t h = 0; h < hits; ++h) visit(_hits[h].first, _hits[h].second);
 }
 
 template <class Visit>

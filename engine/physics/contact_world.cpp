@@ -29,21 +29,6 @@ std::uint32_t HighSlot(std::uint64_t pair) {
     return static_cast<std::uint32_t>(pair);
 }
 
-// Places the shape anew; true when it stands where it stood. A sphere, most colliders, is told
-// by its center and radius alone, without a copy of the whole shape.
-bool PlaceAgain(const ColliderDesc& desc, WorldShape& shape) {
-    if (shape.kind == ShapeKind::Sphere && std::holds_alternative<Sphere>(desc.shape)) {
-        const glm::vec3 center = shape.center;
-        const float radius = shape.radius;
-        PlaceShape(desc.shape, desc.placement, shape);
-        return shape.center == center && shape.radius == radius;
-    }
-    const WorldShape before = shape;
-    PlaceShape(desc.shape, desc.placement, shape);
-    return before.kind == shape.kind && before.center == shape.center && before.radius == shape.radius &&
-           before.halfExtents == shape.halfExtents && before.axes == shape.axes;
-}
-
 }  // namespace
 
 ColliderId ContactWorld::Add(const ColliderDesc& desc) {
@@ -54,41 +39,58 @@ ColliderId ContactWorld::Add(const ColliderDesc& desc) {
     } else {
         index = static_cast<std::uint32_t>(_slots.size());
         _slots.emplace_back().generation = 1;
+        _liveGenerations.push_back(0);
+        _placements.emplace_back();
+        _flags.push_back(0);
+        _localSpheres.emplace_back(0.0f);
         _groupBySlot.push_back(Broadphase::kNoGroup);
-        _shapes.emplace_back();
+        _centers.emplace_back(0.0f);
+        _boxes.emplace_back();
         _motions.emplace_back(0.0f);
         _bounds.emplace_back();
         _moved.push_back(0);
-        _placed.push_back(0);
         _restingPairCount.push_back(0);
     }
     Slot& slot = _slots[index];
     slot.desc = desc;
+    slot.desc.placement = {};
     slot.state = SlotState::Live;
-    slot.restartMotion = true;
+    _liveGenerations[index] = slot.generation;
+    _placements[index] = desc.placement;
+    _flags[index] = kRestart | (desc.enabled ? kTakesPart : 0);
+    SetShapeOf(index, desc.shape);
     _membersChanged = true;
     return {index, slot.generation};
 }
 
 void ContactWorld::Remove(ColliderId id) {
     LiveSlot(id).state = SlotState::Removed;
+    _liveGenerations[id.index] = 0;
+    _flags[id.index] &= static_cast<std::uint8_t>(~kTakesPart);
     _removedSlots.push_back(id.index);
     _membersChanged = true;
 }
 
-const ColliderDesc& ContactWorld::Collider(ColliderId id) const {
-    return LiveSlot(id).desc;
+std::uint64_t ContactWorld::User(ColliderId id) const {
+    return LiveSlot(id).desc.user;
 }
 
 void ContactWorld::Teleport(ColliderId id, const Placement& placement) {
-    Slot& slot = LiveSlot(id);
-    slot.desc.placement = placement;
-    slot.restartMotion = true;
+    LiveSlot(id);  // only to reject a dead id
+    _placements[id.index] = placement;
+    _flags[id.index] |= kRestart;
 }
 
 void ContactWorld::SetShape(ColliderId id, const ColliderShape& shape) {
     LiveSlot(id).desc.shape = shape;
-    _placed[id.index] = 1;
+    SetShapeOf(id.index, shape);
+    _flags[id.index] |= kPlaced | kReshaped;
+}
+
+void ContactWorld::SetShapeOf(std::uint32_t index, const ColliderShape& shape) {
+    const auto* sphere = std::get_if<Sphere>(&shape);
+    _flags[index] = static_cast<std::uint8_t>(sphere != nullptr ? _flags[index] | kSphere : _flags[index] & ~kSphere);
+    if (sphere != nullptr) _localSpheres[index] = glm::vec4{sphere->center, sphere->radius};
 }
 
 void ContactWorld::SetTrigger(ColliderId id, bool trigger) {
@@ -101,7 +103,8 @@ void ContactWorld::SetEnabled(ColliderId id, bool enabled) {
     Slot& slot = LiveSlot(id);
     if (slot.desc.enabled == enabled) return;
     slot.desc.enabled = enabled;
-    slot.restartMotion |= enabled;
+    _flags[id.index] = static_cast<std::uint8_t>(enabled ? _flags[id.index] | kTakesPart | kRestart
+                                                         : _flags[id.index] & ~kTakesPart);
     _membersChanged = true;
 }
 
@@ -159,10 +162,10 @@ const ContactWorld::Slot& ContactWorld::LiveSlot(ColliderId id) const {
 
 void ContactWorld::RefreshMembers() {
     if (!_membersChanged) return;
-    for (std::size_t i = 0; i < _slots.size(); ++i) {
+    for (std::uint32_t i = 0; i < _slots.size(); ++i) {
         const Slot& slot = _slots[i];
         const std::uint32_t group =
-            TakesPart(slot) ? _broadphase.GroupOf(slot.desc.trigger, slot.desc.filter) : Broadphase::kNoGroup;
+            TakesPart(i) ? _broadphase.GroupOf(slot.desc.trigger, slot.desc.filter) : Broadphase::kNoGroup;
         _moved[i] |= group != _groupBySlot[i];
         _groupBySlot[i] = group;
     }
@@ -170,25 +173,60 @@ void ContactWorld::RefreshMembers() {
     _membersChanged = false;
 }
 
+WorldShape ContactWorld::ShapeAt(std::uint32_t index) const {
+    const glm::vec4 center = _centers[index];
+    if ((_flags[index] & kSphere) != 0) {
+        return {.kind = ShapeKind::Sphere, .center = glm::vec3{center}, .radius = center.w};
+    }
+    return {.kind = ShapeKind::Box,
+            .center = glm::vec3{center},
+            .halfExtents = _boxes[index].halfExtents,
+            .axes = _boxes[index].axes};
+}
+
+// A sphere, most colliders, is placed from its few bytes here, without its description.
+bool ContactWorld::PlaceAgain(std::uint32_t index, std::uint8_t flags, Aabb& bounds) {
+    glm::vec4& center = _centers[index];
+    const glm::vec4 before = center;
+    const Placement& placement = _placements[index];
+    if ((flags & kSphere) != 0) {
+        const glm::vec4 local = _localSpheres[index];
+        center = PlaceSphere(Sphere{glm::vec3{local}, local.w}, placement);
+        const glm::vec3 at{center};
+        bounds = {at - center.w, at + center.w};
+        return center == before;
+    }
+    WorldShape placed;
+    PlaceShape(_slots[index].desc.shape, placement, placed);
+    PlacedBox& box = _boxes[index];
+    const bool stood = center == glm::vec4{placed.center, 0.0f} && box.halfExtents == placed.halfExtents &&
+                       box.axes == placed.axes;
+    center = glm::vec4{placed.center, 0.0f};
+    box = {placed.halfExtents, placed.axes};
+    bounds = BoundsOf(placed);
+    return stood;
+}
+
 // A collider with no new placement or shape that did not move at the last step either is where
 // it was, with the same bounds, and is skipped.
 void ContactWorld::PlaceColliders() {
-    for (std::size_t i = 0; i < _slots.size(); ++i) {
-        Slot& slot = _slots[i];
-        if (!_placed[i] && _motions[i] == glm::vec3{0.0f} && !slot.restartMotion) continue;
-        _placed[i] = 0;
-        if (!TakesPart(slot)) {
+    for (std::uint32_t i = 0; i < _slots.size(); ++i) {
+        const std::uint8_t flags = _flags[i];
+        if ((flags & (kPlaced | kRestart)) == 0 && _motions[i] == glm::vec3{0.0f}) continue;
+        if ((flags & kTakesPart) == 0) {
+            _flags[i] = static_cast<std::uint8_t>(flags & ~(kPlaced | kReshaped));
             _motions[i] = glm::vec3{0.0f};
             continue;
         }
-        WorldShape& shape = _shapes[i];
-        // The shape's center is where it stood at the last step it took part in.
-        const glm::vec3 lastCenter = shape.center;
-        const bool stood = PlaceAgain(slot.desc, shape);
-        _moved[i] |= slot.restartMotion || !stood;
-        const glm::vec3 motion = slot.restartMotion ? glm::vec3{0.0f} : shape.center - lastCenter;
-        slot.restartMotion = false;
-        const Aabb end = BoundsOf(shape);
+        _flags[i] = static_cast<std::uint8_t>(flags & ~(kPlaced | kReshaped | kRestart));
+        // The center is where the collider stood at the last step it took part in.
+        const glm::vec3 lastCenter{_centers[i]};
+        Aabb end;
+        const bool stood = PlaceAgain(i, flags, end) && (flags & kReshaped) == 0;
+        const bool restart = (flags & kRestart) != 0;
+        _moved[i] |= restart || !stood;
+        const glm::vec3 center{_centers[i]};
+        const glm::vec3 motion = restart ? glm::vec3{0.0f} : center - lastCenter;
         _motions[i] = motion;
         _bounds[i] = {glm::min(end.min, end.min - motion) - kBoundsMargin,
                       glm::max(end.max, end.max - motion) + kBoundsMargin};
@@ -217,7 +255,7 @@ void ContactWorld::FindPairs() {
         const std::uint64_t pair = PairKey(a, b);
         const std::uint32_t low = LowSlot(pair);
         const std::uint32_t high = HighSlot(pair);
-        switch (TestPair(_shapes[low], _motions[low], _shapes[high], _motions[high])) {
+        switch (TestPair(ShapeAt(low), _motions[low], ShapeAt(high), _motions[high])) {
             case PairState::Overlapping:
                 _found.push_back(pair);
                 break;

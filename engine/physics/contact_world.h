@@ -52,22 +52,22 @@ public:
     // The id is dead at once; the collider's Leave events come with the next Step().
     void Remove(ColliderId id);
     bool Contains(ColliderId id) const {
-        return id.index < _slots.size() && _slots[id.index].state == SlotState::Live &&
-               _slots[id.index].generation == id.generation;
+        return id.index < _liveGenerations.size() && id.generation != 0 &&
+               _liveGenerations[id.index] == id.generation;
     }
-    // Valid until the next Add().
-    const ColliderDesc& Collider(ColliderId id) const;
+    // The value the collider was added with.
+    std::uint64_t User(ColliderId id) const;
 
     // Moves the collider; the next Step() sweeps it from where it stood at the last one.
     // Inline: every collider is placed every step.
     void SetPlacement(ColliderId id, const Placement& placement) {
         if (!Contains(id)) ThrowNotLive(id);
-        Placement& at = _slots[id.index].desc.placement;
+        Placement& at = _placements[id.index];
         // A collider that stands still is not placed again, nor is its grid cell rebuilt.
         if (at.position == placement.position && at.rotation == placement.rotation && at.scale == placement.scale)
             return;
         at = placement;
-        _placed[id.index] = 1;
+        _flags[id.index] |= kPlaced;
     }
     // Puts the collider somewhere without passing through what lies between.
     void Teleport(ColliderId id, const Placement& placement);
@@ -86,18 +86,35 @@ public:
 private:
     enum class SlotState : std::uint8_t { Free, Live, Removed };
 
+    // What the step needs of a slot is kept apart from its description, in arrays by slot that
+    // the step runs through in order: a swarm's spheres are placed from a few bytes each.
     struct Slot {
-        ColliderDesc desc;
+        ColliderDesc desc;  // its placement is in _placements
         std::uint32_t generation = 0;
         SlotState state = SlotState::Free;
-        bool restartMotion = true;
+    };
+    enum Flag : std::uint8_t {
+        kPlaced = 1,     // given a new placement or shape since the last step
+        kRestart = 2,    // its next motion starts afresh, as after a teleport
+        kReshaped = 4,   // given a new shape since the last step
+        kTakesPart = 8,  // live and enabled
+        kSphere = 16,    // its shape is a sphere, kept in _localSpheres
+    };
+    // A box's world form; a sphere's is its entry in _centers alone.
+    struct PlacedBox {
+        glm::vec3 halfExtents{0.0f};
+        glm::mat3 axes{1.0f};
     };
 
     [[noreturn]] static void ThrowNotLive(ColliderId id);
     Slot& LiveSlot(ColliderId id);
     const Slot& LiveSlot(ColliderId id) const;
-    bool TakesPart(const Slot& slot) const { return slot.state == SlotState::Live && slot.desc.enabled; }
-    bool Resting(std::uint32_t index) const { return TakesPart(_slots[index]) && _moved[index] == 0; }
+    bool TakesPart(std::uint32_t index) const { return (_flags[index] & kTakesPart) != 0; }
+    bool Resting(std::uint32_t index) const { return TakesPart(index) && _moved[index] == 0; }
+    void SetShapeOf(std::uint32_t index, const ColliderShape& shape);
+    WorldShape ShapeAt(std::uint32_t index) const;
+    // Places the collider anew; true when it stands where it stood.
+    bool PlaceAgain(std::uint32_t index, std::uint8_t flags, Aabb& bounds);
     void RefreshMembers();
     void PlaceColliders();
     void FindPairs();
@@ -113,15 +130,20 @@ private:
     bool _membersChanged = false;
 
     Broadphase _broadphase;
-    // This step's view of every slot, indexed by slot.
+    // Indexed by slot.
+    std::vector<std::uint32_t> _liveGenerations;  // 0 for a slot that is not live
+    std::vector<Placement> _placements;
+    std::vector<std::uint8_t> _flags;
+    std::vector<glm::vec4> _localSpheres;  // a sphere's center and radius in its owner's space
     std::vector<std::uint32_t> _groupBySlot;
-    std::vector<WorldShape> _shapes;
+    // Where each collider stood at the last step it took part in: center and a sphere's radius,
+    // and a box's extents and axes.
+    std::vector<glm::vec4> _centers;
+    std::vector<PlacedBox> _boxes;
     std::vector<glm::vec3> _motions;
     std::vector<Aabb> _bounds;
-    // Placed elsewhere, changed shape or group, or newly taking part.
+    // Placed elsewhere, changed shape or group, or newly taking part, this step.
     std::vector<std::uint8_t> _moved;
-    // Given a new placement or shape since the last step.
-    std::vector<std::uint8_t> _placed;
 
     // Pair keys (lower slot << 32 | higher slot), each list sorted once found. The pairs that
     // touched at the last step are _movingPairs and the resting pairs together.

@@ -31,13 +31,13 @@ void PhysicsSystem::Register(Collider& collider) {
     desc.user = user;
     desc.placement = PlacementOf(collider.GetTransform());
     collider._id = _contacts.Add(desc);
-    _colliders[user] = {&collider, collider._id};
+    _colliders[user] = {&collider, &collider.GetTransform(), collider._id};
 }
 
 void PhysicsSystem::Unregister(Collider& collider) {
     const ColliderId id = collider._id;
     if (!_contacts.Contains(id)) return;
-    const std::uint64_t user = _contacts.Collider(id).user;
+    const std::uint64_t user = _contacts.User(id);
     // Leaves are delivered now, while both sides still exist; the step's own Leave events for
     // a removed collider are skipped.
     _partners.clear();
@@ -50,7 +50,7 @@ void PhysicsSystem::Unregister(Collider& collider) {
     partners->assign(_partners.begin(), _partners.end());
     for (const ColliderId partnerId : *partners) {
         if (!_contacts.Contains(partnerId)) continue;
-        Collider* partner = Resolve(partnerId, _contacts.Collider(partnerId).user);
+        Collider* partner = Resolve(partnerId, _contacts.User(partnerId));
         if (partner == nullptr || !self) continue;
         const Ref<Collider> other = partner;
         Deliver(false, collider, *partner);
@@ -86,9 +86,7 @@ void PhysicsSystem::Step() {
         body->_hasPosition = body->_hasRotation = false;
     }
     for (const Entry& entry : _colliders) {
-        if (const Collider* collider = entry.collider.Get()) {
-            _contacts.SetPlacement(entry.id, PlacementOf(collider->GetTransform()));
-        }
+        if (entry.collider.IsAlive()) _contacts.SetPlacement(entry.id, PlacementOf(*entry.transform));
     }
     _contacts.Step();
     _delivering.assign(_contacts.Events().begin(), _contacts.Events().end());

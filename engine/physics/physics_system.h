@@ -15,6 +15,7 @@ namespace engine {
 class Collider;
 class Rigidbody;
 class Component;
+class Transform;
 
 class PhysicsSystem {
 public:
@@ -31,8 +32,11 @@ public:
     const ContactWorld& Contacts() const { return _contacts; }
 
 private:
+    // The transform is held beside the collider, which the step then need not read: of a swarm's
+    // thousands of colliders, each would cost a cache miss.
     struct Entry {
         Ref<Collider> collider;
+        const Transform* transform = nullptr;
         ColliderId id;
     };
 

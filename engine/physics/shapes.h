@@ -48,24 +48,31 @@ struct Aabb {
     glm::vec3 max{0.0f};
 };
 
+// Most colliders sit at their owner's origin; skipping the rotation then matters for swarms.
+inline glm::vec3 PlacePoint(glm::vec3 local, const Placement& placement) {
+    if (local == glm::vec3{0.0f}) return placement.position;
+    return placement.position + placement.rotation * (placement.scale * local);
+}
+
+// A sphere's world center and radius.
+inline glm::vec4 PlaceSphere(const Sphere& sphere, const Placement& placement) {
+    const glm::vec3 scale = glm::abs(placement.scale);
+    return {PlacePoint(sphere.center, placement), std::abs(sphere.radius) * std::max({scale.x, scale.y, scale.z})};
+}
+
 // Inline and in place: the world places thousands of shapes a step, and building a whole shape
 // to copy it costs several times the placing itself. A sphere leaves the box's fields as they were.
 inline void PlaceShape(const ColliderShape& shape, const Placement& placement, WorldShape& placed) {
-    // Most colliders sit at their owner's origin; skipping the rotation then matters for swarms.
-    const auto place = [&](glm::vec3 local) {
-        if (local == glm::vec3{0.0f}) return placement.position;
-        return placement.position + placement.rotation * (placement.scale * local);
-    };
     if (const auto* sphere = std::get_if<Sphere>(&shape)) {
-        const glm::vec3 scale = glm::abs(placement.scale);
+        const glm::vec4 at = PlaceSphere(*sphere, placement);
         placed.kind = ShapeKind::Sphere;
-        placed.center = place(sphere->center);
-        placed.radius = std::abs(sphere->radius) * std::max({scale.x, scale.y, scale.z});
+        placed.center = glm::vec3{at};
+        placed.radius = at.w;
         return;
     }
     const Box& box = std::get<Box>(shape);
     placed.kind = ShapeKind::Box;
-    placed.center = place(box.center);
+    placed.center = PlacePoint(box.center, placement);
     placed.halfExtents = glm::abs(box.size * placement.scale) * 0.5f;
     placed.axes = glm::mat3_cast(glm::normalize(placement.rotation));
 }

@@ -34,6 +34,59 @@ public:
         for (int i = 0; i < 200; ++i) AddCollider();
     }
 
+    // A track: `gates` boxes and `midges` small spheres that ignore each other, one group many
+    // times the other, so that one is looked up in a grid of the other.
+    RandomScene(unsigned seed, int gates, int midges) : _random(seed), _still(0.0f) {
+        for (int i = 0; i < gates; ++i) {
+            const glm::vec3 size{Uniform(0.3f, 1.5f), Uniform(0.3f, 1.0f), Uniform(0, 1) < 0.5f ? 0.1f : 0.8f};
+            AddCollider({.shape = Box{{}, size},
+                         .trigger = true,
+                         .enabled = true,
+                         .filter = {},
+                         .user = 0,
+                         .placement = {{Uniform(-1, 1), 0.4f, 30.0f * static_cast<float>(i) / static_cast<float>(gates)}}});
+        }
+        _firstMidge = _colliders.size();
+        for (int i = 0; i < midges; ++i) {
+            AddCollider({.shape = Sphere{{}, 0.04f},
+                         .trigger = true,
+                         .enabled = true,
+                         .filter = {2, ~2u},
+                         .user = 0,
+                         .placement = {{Uniform(-1.2f, 1.2f), 0.1f, Uniform(-2, 32)}}});
+        }
+    }
+
+    // Midges run forward and wrap round (a teleport); now and then a gate is moved, switched off
+    // or on, or the midges all stop, or all but a few, so the grid changes hands.
+    void MutateTrack(int step) {
+        const bool midgesStop = step % 23 >= 17;
+        for (std::size_t i = _firstMidge; i < _colliders.size(); ++i) {
+            ModelCollider& c = _colliders[i];
+            if (midgesStop && i % 50 != 0) continue;
+            glm::vec3& p = c.desc.placement.position;
+            p += glm::vec3{Uniform(-0.05f, 0.05f), 0.0f, Uniform(0.0f, step % 7 == 0 ? 1.0f : 0.2f)};
+            if (p.z > 32.0f) {
+                p.z -= 34.0f;
+                c.restartMotion = true;
+                _world.Teleport(c.id, c.desc.placement);
+            } else {
+                _world.SetPlacement(c.id, c.desc.placement);
+            }
+        }
+        const auto gate = static_cast<std::size_t>(Uniform(0, static_cast<float>(_firstMidge) - 0.01f));
+        ModelCollider& g = _colliders[gate];
+        const float roll = Uniform(0, 1);
+        if (roll < 0.2f) {
+            g.desc.placement.position.z += Uniform(-2, 2);
+            _world.SetPlacement(g.id, g.desc.placement);
+        } else if (roll < 0.3f) {
+            g.desc.enabled = !g.desc.enabled;
+            g.restartMotion |= g.desc.enabled;
+            _world.SetEnabled(g.id, g.desc.enabled);
+        }
+    }
+
     void Mutate() {
         for (std::size_t i = 0; i < _colliders.size();) {
             ModelCollider& c = _colliders[i];
@@ -118,13 +171,18 @@ private:
     float Uniform(float low, float high) { return std::uniform_real_distribution<float>(low, high)(_random); }
 
     void AddCollider() {
+        AddCollider({.shape = RandomShape(),
+                     .trigger = Uniform(0, 1) < 0.5f,
+                     .enabled = Uniform(0, 1) < 0.9f,
+                     .filter = RandomFilter(),
+                     .user = 0,
+                     .placement = RandomPlacement()});
+    }
+
+    void AddCollider(const ColliderDesc& desc) {
         ModelCollider c;
-        c.desc = {.shape = RandomShape(),
-                  .trigger = Uniform(0, 1) < 0.5f,
-                  .enabled = Uniform(0, 1) < 0.9f,
-                  .filter = RandomFilter(),
-                  .user = _nextUser++,
-                  .placement = RandomPlacement()};
+        c.desc = desc;
+        c.desc.user = _nextUser++;
         c.id = _world.Add(c.desc);
         if (_bySlot.size() <= c.id.index) _bySlot.resize(c.id.index + 1);
         _bySlot[c.id.index] = {c.id, c.desc.user};
@@ -164,6 +222,7 @@ private:
     float _still;
     ContactWorld _world;
     std::vector<ModelCollider> _colliders;
+    std::size_t _firstMidge = 0;
     std::vector<std::pair<ColliderId, std::uint64_t>> _bySlot;
     std::uint64_t _nextUser = 1000;
     AllPairsContacts _reference;
@@ -199,6 +258,34 @@ TEST_P(RandomScenes, GiveTheEventsOfAllPairs) {
 
 INSTANTIATE_TEST_SUITE_P(Broadphase, RandomScenes,
                          testing::Values(SceneCase{0.0f, 80, 100, 5}, SceneCase{0.9f, 120, 20, 1}));
+
+struct TrackCase {
+    int gates;
+    int midges;
+};
+
+class TrackScenes : public testing::TestWithParam<TrackCase> {};
+
+// Both ways round: a swarm looked up in the grid of a few gates, and a few midges looked up in
+// the grid of a crowd of gates, through gates moved and switched off after their grid was built
+// and midges that cross its cells, stop and wrap round.
+TEST_P(TrackScenes, GiveTheEventsOfAllPairs) {
+    for (const unsigned seed : {1u, 2u}) {
+        SCOPED_TRACE(seed);
+        RandomScene scene(seed, GetParam().gates, GetParam().midges);
+        Tally tally;
+        for (int step = 0; step < 120; ++step) {
+            scene.MutateTrack(step);
+            scene.StepAndCompare(step, tally);
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+        EXPECT_GT(tally.enters, 50);
+        EXPECT_GT(tally.leaves, 50);
+        EXPECT_GT(tally.crossings, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Broadphase, TrackScenes, testing::Values(TrackCase{20, 400}, TrackCase{160, 12}));
 
 }  // namespace
 }  // namespace physics_tests

@@ -274,9 +274,9 @@ TEST(ContactWorld, RemovedColliderIsNamedInItsLeaveThenItsIdStaysDead) {
     EXPECT_NE(reused, midge);
     EXPECT_FALSE(world.Contains(midge));
     EXPECT_TRUE(world.Contains(reused));
-    EXPECT_EQ(world.Collider(reused).user, 44u);
+    EXPECT_EQ(world.User(reused), 44u);
     try {
-        world.Collider(midge);
+        world.User(midge);
         FAIL() << "a dead id was accepted";
     } catch (const std::invalid_argument& error) {
         EXPECT_NE(
