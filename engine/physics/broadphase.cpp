@@ -1,7 +1,9 @@
 #include "engine/physics/broadphase.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace engine {
@@ -80,8 +82,17 @@ void Broadphase::Update(std::span<const Aabb> boundsBySlot, std::span<const std:
             _needs[first] = _needs[second] = Need::Order;
             continue;
         }
-        const std::uint32_t listed = ListsFirst(_groups[first], _groups[second]) ? first : second;
-        _needs[listed] = std::max(_needs[listed], Need::Bounds);
+        // A big group that moves is swept while it keeps its order at little cost, and else
+        // looked up in the small one's grid; a big one that stands still is put in a grid.
+        const bool firstIsSmall = _groups[first].entries.size() < _groups[second].entries.size();
+        const std::uint32_t small = firstIsSmall ? first : second;
+        const std::uint32_t big = firstIsSmall ? second : first;
+        if (_groups[big].movedCount != 0) {
+            _needs[small] = Need::Order;
+            _needs[big] = std::max(_needs[big], Need::OrderIfCheap);
+        } else {
+            _needs[big] = std::max(_needs[big], Need::Bounds);
+        }
     }
     for (std::uint32_t g = 0; g < _groups.size(); ++g) {
         Group& group = _groups[g];
@@ -97,11 +108,18 @@ void Broadphase::Update(std::span<const Aabb> boundsBySlot, std::span<const std:
             continue;
         }
         if (!still || !group.refreshed) Refresh(group);
-        if (_needs[g] == Need::Order && !group.inOrder) {
-            Sort(group.entries);
-            group.inOrder = true;
+        if (_needs[g] >= Need::OrderIfCheap && !group.inOrder) {
+            group.inOrder = Restore(group.entries);
+            group.disorders = group.inOrder ? 0 : group.disorders + 1;
+            // A group whose order was lost once (a level just built) is sorted outright; one that
+            // keeps losing it only now and then, ever more seldom, to find when it holds again.
+            if (!group.inOrder && (_needs[g] == Need::Order || std::has_single_bit(group.disorders))) {
+                std::sort(group.entries.begin(), group.entries.end(),
+                          [](const Entry& a, const Entry& b) { return a.minZ < b.minZ; });
+                group.inOrder = true;
+            }
         }
-        if (_needs[g] != Need::Order || moved == 0 || moved == group.entries.size()) continue;
+        if (!group.inOrder || _needs[g] < Need::OrderIfCheap || moved == 0 || moved == group.entries.size()) continue;
         for (const Entry& e : group.entries) (e.moved ? group.moving : group.resting).push_back(e);
     }
 }
@@ -169,25 +187,43 @@ void Broadphase::Build(Group& group) {
     }
 }
 
-// Insertion sort, which is linear on the nearly sorted order of colliders that move a little
-// each step; a list that was shuffled (a level just built, a crowd teleported) gives up early
-// and is sorted outright.
-void Broadphase::Sort(std::vector<Entry>& entries) {
-    const std::size_t budget = 8 * entries.size() + 64;
-    std::size_t moves = 0;
-    for (std::size_t i = 1; i < entries.size(); ++i) {
-        if (entries[i - 1].minZ <= entries[i].minZ) continue;
-        const Entry moving = entries[i];
-        std::size_t j = i;
-        for (; j > 0 && entries[j - 1].minZ > moving.minZ; --j) entries[j] = entries[j - 1];
-        entries[j] = moving;
-        moves += i - j;
-        if (moves > budget) {
-            std::sort(entries.begin(), entries.end(),
-                      [](const Entry& a, const Entry& b) { return a.minZ < b.minZ; });
-            return;
+// In one pass, however far a few entries jumped (a midge wrapped round to the start, a crowd
+// teleported): an entry that overtook a few neighbours is moved back among them, one that jumped
+// further is set aside, and those are sorted alone and merged back.
+bool Broadphase::Restore(std::vector<Entry>& entries) {
+    constexpr std::size_t kNear = 8;
+    const std::size_t count = entries.size();
+    _strays.clear();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Entry e = entries[i];
+        // Ahead of the next two as well: it jumped forward.
+        if (i + 2 < count && e.minZ > entries[i + 1].minZ && e.minZ > entries[i + 2].minZ) {
+            _strays.push_back(e);
+            continue;
         }
+        std::size_t at = kept;
+        while (at > 0 && kept - at < kNear && entries[at - 1].minZ > e.minZ) --at;
+        if (at > 0 && entries[at - 1].minZ > e.minZ) {
+            _strays.push_back(e);
+            continue;
+        }
+        for (std::size_t k = kept; k > at; --k) entries[k] = entries[k - 1];
+        entries[at] = e;
+        ++kept;
     }
+    const auto byZ = [](const Entry& a, const Entry& b) { return a.minZ < b.minZ; };
+    if (_strays.size() > count / 8 + 16) {
+        std::copy(_strays.begin(), _strays.end(), entries.begin() + static_cast<std::ptrdiff_t>(kept));
+        return false;
+    }
+    if (_strays.empty()) return true;
+    std::sort(_strays.begin(), _strays.end(), byZ);
+    _merged.clear();
+    std::merge(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(kept), _strays.begin(), _strays.end(),
+               std::back_inserter(_merged), byZ);
+    std::swap(entries, _merged);
+    return true;
 }
 
 }  // namespace engine

@@ -7,17 +7,18 @@
 //
 // Two groups of like size, or a group and itself: sort and sweep along z, the track axis.
 // Everything in a level is strung out along z while the track is only a few units wide, so one
-// sorted axis already separates nearly everything, and an insertion sort keeps the order from
-// step to step in close to linear time.
+// sorted axis already separates nearly everything, and the order is restored from step to step
+// in one pass: an entry that overtook a few neighbours moves back among them, and the few that
+// jumped far are sorted apart and merged back in.
 //
-// A big group against a small one (a swarm against a level's few dozen triggers): one of them is
-// put in a grid of cells along z, kept while it stands still, and the colliders of the other are
-// looked up in it, in slot order. The grid is the small group's, unless the big one stands still
-// (thousands of gates crossed by a few midges): then the small one's movers are looked up in the
-// big one's. A group that is only looked up is never sorted, nor are its entries refreshed: its
-// bounds are read where the caller keeps them, so its cost per collider stays flat however big
-// it grows and however its colliders overtake each other along z. Entries of a group in which
-// nothing moved are not refreshed either.
+// A big group against a small one (a swarm against a level's few dozen triggers): while the big
+// one moves, it is swept against the small one as long as its order is restored that way; a big
+// group that loses its order (a crowd whose midges overtake each other all the time) is instead
+// looked up, in slot order, in a grid of cells along z of the small one, reading its bounds where
+// the caller keeps them. A big group that stands still (thousands of gates crossed by a few
+// midges) is put in a grid, kept while it stands still, and the small one's movers are looked up
+// in it. Either way the cost per collider stays flat however big the group grows. Entries of a
+// group in which nothing moved are not refreshed.
 
 #include <algorithm>
 #include <cstdint>
@@ -95,6 +96,7 @@ private:
         // The entries hold the bounds of the last step, and nothing left or joined since.
         bool refreshed = false;
         bool inOrder = false;  // and are sorted along z
+        std::uint32_t disorders = 0;  // steps in a row it lost its order
         // This step's entries split by whether they moved, each still in order along z, when
         // some moved and some did not.
         std::vector<Entry> moving;
@@ -117,14 +119,21 @@ private:
     static bool Finite(const Entry& e) { return e.minZ - e.minZ == 0.0f && e.maxZ - e.maxZ == 0.0f; }
     // The pair of groups is a big one against a small one, one looked up in the other's grid.
     static bool LooksUp(const Group& a, const Group& b);
-    // Which of such a pair is put in the grid.
+    // Such a pair is swept when the big group moves and both are in order.
+    static bool KeptOrder(const Group& a, const Group& b) {
+        const Group& big = a.entries.size() < b.entries.size() ? b : a;
+        return big.movedCount != 0 && a.inOrder && b.inOrder;
+    }
+    // Else, which of them is put in the grid.
     static bool ListsFirst(const Group& a, const Group& b) {
         const bool firstIsSmall = a.entries.size() < b.entries.size();
         return firstIsSmall == ((firstIsSmall ? b : a).movedCount != 0);
     }
+    // Sorts entries that are nearly in order along z; false, leaving them out of order, when too
+    // many left it for that to pay.
+    bool Restore(std::vector<Entry>& entries);
     // Gives the entries this step's bounds.
     void Refresh(Group& group) const;
-    static void Sort(std::vector<Entry>& entries);
     static void Build(Group& group);
 
     template <class Visit>
@@ -138,8 +147,9 @@ private:
     std::vector<std::pair<std::uint32_t, std::uint32_t>> _groupPairs;
     std::vector<std::uint32_t> _listedIn;  // by slot: the group whose entries hold it
     // What a group's entries must hold this step: nothing but their slots (a group only looked
-    // up), this step's bounds (put in a grid), or those in order (swept).
-    enum class Need : std::uint8_t { Slots, Bounds, Order };
+    // up), this step's bounds (put in a grid), those in order if that is cheap (swept, or else
+    // looked up), or in order (swept).
+    enum class Need : std::uint8_t { Slots, Bounds, OrderIfCheap, Order };
     std::vector<Need> _needs;  // by group
     std::span<const Aabb> _bounds;
     std::span<const std::uint8_t> _moved;
@@ -150,6 +160,8 @@ private:
         bool severalCells;
     };
     std::vector<Reach> _reaches;
+    std::vector<Entry> _strays;  // Restore's scratch
+    std::vector<Entry> _merged;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> _hits;
 };
 
@@ -164,7 +176,7 @@ void Broadphase::ForEachCandidate(Visit&& visit) {
             SweepAcross(a.Moving(), a.Resting(), visit);
         } else if (a.movedCount == 0 && b.movedCount == 0) {
             continue;
-        } else if (LooksUp(a, b)) {
+        } else if (LooksUp(a, b) && !KeptOrder(a, b)) {
             ListsFirst(a, b) ? LookUp(a, b, visit) : LookUp(b, a, visit);
         } else {
             SweepAcross(a.Moving(), b.entries, visit);
