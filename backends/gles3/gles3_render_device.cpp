@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 #include "backends/gles3/shader_sources.h"
 
@@ -15,11 +16,20 @@ namespace backend {
 namespace {
 
 static_assert(sizeof(engine::PacketInstance) == 80, "instances upload as they stand: a matrix, then a colour");
-static_assert(sizeof(engine::ParticlePoint) == 36,
-              "particles upload as they stand: centre, size, colour, wing phase");
+using engine::ParticleBody;
+using engine::ParticleSettings;
+static_assert(std::is_standard_layout_v<ParticleBody> && std::is_standard_layout_v<ParticleSettings>,
+              "particle bodies upload as they stand");
+static_assert(offsetof(ParticleBody, emissionEnd) == offsetof(ParticleBody, age) + sizeof(float) &&
+                  offsetof(ParticleSettings, maxParticles) == offsetof(ParticleSettings, burst) + sizeof(int32_t) &&
+                  offsetof(ParticleSettings, jitter) == offsetof(ParticleSettings, lifetime) + 3 * sizeof(float),
+              "the point program reads these fields in pairs and fours");
+static_assert(sizeof(engine::ParticleShape) == sizeof(int32_t) && static_cast<int>(engine::ParticleShape::Midge) == 1,
+              "the point program reads the shape as an int, 1 a midge");
 static_assert(sizeof(QuadVertex) == 52, "the quad layout below assumes packed floats");
 
 constexpr GLsizei kInstanceStride = sizeof(engine::PacketInstance);
+constexpr GLsizei kBodyStride = sizeof(ParticleBody);
 
 std::string Source(const char* body, const std::string& defines) { return "#version 300 es\n" + defines + body; }
 
@@ -41,6 +51,29 @@ void FloatAttribute(GLuint location, GLint size, GLsizei stride, size_t offset, 
     glEnableVertexAttribArray(location);
     glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, Offset(offset));
     glVertexAttribDivisor(location, divisor);
+}
+
+void IntAttribute(GLuint location, GLint size, GLenum type, GLsizei stride, size_t offset, GLuint divisor) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribIPointer(location, size, type, stride, Offset(offset));
+    glVertexAttribDivisor(location, divisor);
+}
+
+// The bound buffer's bodies from `base` bytes on: one a vertex (divisor 0) or one an instance.
+void BodyAttributes(size_t base, GLuint divisor) {
+    constexpr size_t settings = offsetof(ParticleBody, settings);
+    for (GLuint column = 0; column < 4; ++column) {
+        FloatAttribute(shaders::PointToWorld + column, 4, kBodyStride,
+                       base + offsetof(ParticleBody, localToWorld) + column * sizeof(engine::Vector4), divisor);
+    }
+    IntAttribute(shaders::PointSeed, 1, GL_UNSIGNED_INT, kBodyStride, base + offsetof(ParticleBody, seed), divisor);
+    FloatAttribute(shaders::PointAge, 2, kBodyStride, base + offsetof(ParticleBody, age), divisor);
+    FloatAttribute(shaders::PointRate, 1, kBodyStride, base + settings + offsetof(ParticleSettings, emissionRate), divisor);
+    IntAttribute(shaders::PointCounts, 2, GL_INT, kBodyStride, base + settings + offsetof(ParticleSettings, burst), divisor);
+    FloatAttribute(shaders::PointLife, 4, kBodyStride, base + settings + offsetof(ParticleSettings, lifetime), divisor);
+    FloatAttribute(shaders::PointSize, 1, kBodyStride, base + settings + offsetof(ParticleSettings, size), divisor);
+    FloatAttribute(shaders::PointColor, 4, kBodyStride, base + settings + offsetof(ParticleSettings, color), divisor);
+    IntAttribute(shaders::PointShape, 1, GL_INT, kBodyStride, base + settings + offsetof(ParticleSettings, shape), divisor);
 }
 
 void SetBlending(bool on) {
@@ -94,8 +127,8 @@ Gles3RenderDevice::Gles3RenderDevice(std::unique_ptr<FontAtlas> font)
       _quadBuilder(*_font) {
     _skyUniforms = {_skyProgram.Uniform("uHorizonY"), _skyProgram.Uniform("uBottomY"),
                     _skyProgram.Uniform("uHorizon"), _skyProgram.Uniform("uZenith")};
-    _pointUniforms = {_pointProgram.Uniform("uView"), _pointProgram.Uniform("uProjection"),
-                      _pointProgram.Uniform("uPointScale"), _pointProgram.Uniform("uLargestPoint")};
+    _pointUniforms = {_pointProgram.Uniform("uViewProjection"), _pointProgram.Uniform("uPointScale"),
+                      _pointProgram.Uniform("uLargestPoint"), _pointProgram.Uniform("uSlot")};
     _quadUniforms = {_quadProgram.Uniform("uToClip"), _quadProgram.Uniform("uImage"), _quadProgram.Uniform("uFont")};
     _fontTexture = MakeFontTexture(*_font);
     _quadProgram.Use();
@@ -107,12 +140,7 @@ Gles3RenderDevice::Gles3RenderDevice(std::unique_ptr<FontAtlas> font)
     _largestPoint = pointSizes[1];
     glGenVertexArrays(1, &_pointArray);
     glBindVertexArray(_pointArray);
-    _points.Upload(nullptr, sizeof(engine::ParticlePoint));
-    constexpr GLsizei point = sizeof(engine::ParticlePoint);
-    FloatAttribute(shaders::PointCenter, 3, point, offsetof(engine::ParticlePoint, position), 0);
-    FloatAttribute(shaders::PointSize, 1, point, offsetof(engine::ParticlePoint, size), 0);
-    FloatAttribute(shaders::PointColor, 4, point, offsetof(engine::ParticlePoint, color), 0);
-    FloatAttribute(shaders::PointWings, 1, point, offsetof(engine::ParticlePoint, wingPhase), 0);
+    _points.Upload(nullptr, sizeof(ParticleBody));
 
     glGenVertexArrays(1, &_skyArray);  // the sky's corners come from the vertex id
     glGenVertexArrays(1, &_quadArray);
@@ -217,10 +245,8 @@ void Gles3RenderDevice::Prepare(const engine::FramePacket& packet) {
     UploadInstances(packet);
     OrderOpaqueBatches(packet);
 
-    _particlePoints.clear();
-    for (const engine::ParticleBody& body : packet.particles) engine::SampleParticles(body, _particlePoints);
-    _points.Upload(_particlePoints.data(), _particlePoints.size() * sizeof(engine::ParticlePoint));
-    _stats.particles = static_cast<int>(_particlePoints.size());
+    _points.Upload(packet.particles.data(), packet.particles.size() * sizeof(ParticleBody));
+    GroupParticleBodies(packet);
 
     _quadBuilder.Clear();
     for (const engine::PacketWorldText& label : packet.worldTexts) {
@@ -401,18 +427,49 @@ void Gles3RenderDevice::DrawBatch(const engine::InstanceBatch& batch) {
     _stats.instances += static_cast<int>(batch.instanceCount);
 }
 
+void Gles3RenderDevice::GroupParticleBodies(const engine::FramePacket& packet) {
+    _bodyRuns.clear();
+    for (uint32_t i = 0; i < packet.particles.size(); ++i) {
+        const int32_t slots = std::max(0, packet.particles[i].settings.maxParticles);
+        if (_bodyRuns.empty() || _bodyRuns.back().slots != slots) _bodyRuns.push_back({i, 0, slots});
+        ++_bodyRuns.back().bodies;
+    }
+    _stats.particleBodies = static_cast<int>(packet.particles.size());
+}
+
 void Gles3RenderDevice::DrawParticles(const engine::PacketCamera& camera) {
-    if (_particlePoints.empty()) return;
+    if (_bodyRuns.empty()) return;
     SetBlending(true);
     _pointProgram.Use();
-    glUniformMatrix4fv(_pointUniforms.view, 1, GL_FALSE, &camera.view[0][0]);
-    glUniformMatrix4fv(_pointUniforms.projection, 1, GL_FALSE, &camera.projection[0][0]);
+    const engine::Matrix4 viewProjection = camera.projection * camera.view;
+    glUniformMatrix4fv(_pointUniforms.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
     glUniform1f(_pointUniforms.pointScale, camera.projection[1][1] * camera.viewport.height * 0.5f);
     glUniform1f(_pointUniforms.largestPoint, _largestPoint);
     glBindVertexArray(_pointArray);
-    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(_particlePoints.size()));
-    ++_stats.drawCalls;
+    glBindBuffer(GL_ARRAY_BUFFER, _points.Id());
+    for (const BodyRun& run : _bodyRuns) DrawBodyRun(run);
     SetBlending(false);
+}
+
+void Gles3RenderDevice::DrawBodyRun(const BodyRun& run) {
+    if (run.slots == 0) return;
+    const size_t base = static_cast<size_t>(run.first) * kBodyStride;
+    // A software renderer runs its whole vertex pipeline once per instance, so many bodies draw
+    // one particle slot at a time, a vertex per body; a few bodies with many slots, one an
+    // instance.
+    if (run.bodies >= static_cast<uint32_t>(run.slots)) {
+        BodyAttributes(base, 0);
+        for (int32_t slot = 0; slot < run.slots; ++slot) {
+            glUniform1i(_pointUniforms.slot, slot);
+            glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(run.bodies));
+            ++_stats.drawCalls;
+        }
+        return;
+    }
+    BodyAttributes(base, 1);
+    glUniform1i(_pointUniforms.slot, -1);
+    glDrawArraysInstanced(GL_POINTS, 0, run.slots, static_cast<GLsizei>(run.bodies));
+    ++_stats.drawCalls;
 }
 
 void Gles3RenderDevice::UseQuads() {

@@ -5,8 +5,9 @@
 // 3D labels, lit by the packet's first directional light and its ambient at each vertex, and by
 // its first four point lights (each fading to nothing at its range) at each fragment, and hazed
 // into the sky's horizon; the canvases follow over every camera. Each instance batch is one
-// instanced draw call however many instances it holds. The window that made the context
-// presents the frame; ReadPixels reads it before that.
+// instanced draw call however many instances it holds; the particle bodies upload as they stand
+// and the GPU samples their particles. The window that made the context presents the frame;
+// ReadPixels reads it before that.
 
 #include <memory>
 #include <vector>
@@ -17,17 +18,13 @@
 #include "backends/gles3/shader_program.h"
 #include "engine/platform/render_device.h"
 
-namespace engine {
-struct ParticlePoint;
-}  // namespace engine
-
 namespace backend {
 
 // What the last Submit drew.
 struct FrameStats {
     int drawCalls = 0;
     int instances = 0;
-    int particles = 0;
+    int particleBodies = 0;
     int quads = 0;  // glyphs and UI images
 };
 
@@ -62,7 +59,15 @@ private:
     // Opaque batches by their largest instance, smallest first: a ground or a sea drawn after
     // what stands on it is depth-tested away there instead of shaded and then covered.
     void OrderOpaqueBatches(const engine::FramePacket& packet);
+    // Consecutive bodies with as many particle slots (their maxParticles) draw together.
+    struct BodyRun {
+        uint32_t first = 0;
+        uint32_t bodies = 0;
+        int32_t slots = 0;
+    };
+    void GroupParticleBodies(const engine::FramePacket& packet);
     void DrawParticles(const engine::PacketCamera& camera);
+    void DrawBodyRun(const BodyRun& run);
     // Blended text and image quads, with the font on its texture unit.
     void UseQuads();
     void DrawWorldTexts(const engine::PacketCamera& camera);
@@ -97,7 +102,7 @@ private:
         GLint horizonY, bottomY, horizon, zenith;
     } _skyUniforms{};
     struct {
-        GLint view, projection, pointScale, largestPoint;
+        GLint viewProjection, pointScale, largestPoint, slot;
     } _pointUniforms{};
     float _largestPoint = 1.0f;  // pixels, as the driver draws points
     struct {
@@ -111,7 +116,7 @@ private:
     GLuint _skyArray = 0;
 
     // Scratch kept between frames so a steady scene allocates nothing.
-    std::vector<engine::ParticlePoint> _particlePoints;
+    std::vector<BodyRun> _bodyRuns;
     QuadBuilder _quadBuilder;
     struct UiRange {
         uint32_t canvas = 0;

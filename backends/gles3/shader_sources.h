@@ -5,11 +5,17 @@ namespace backend::shaders {
 
 // Attribute locations, as the sources below fix them.
 enum MeshAttribute : unsigned { MeshPosition = 0, MeshNormal = 1, MeshUv = 2, MeshModel = 3, MeshColor = 7 };
+// A particle body's fields, read where they stand in engine::ParticleBody.
 enum PointAttribute : unsigned {
-    PointCenter = 1,
-    PointSize = 2,
-    PointColor = 3,
-    PointWings = 4
+    PointToWorld = 0,  // four columns
+    PointSeed = 4,
+    PointAge = 5,  // age, then emissionEnd
+    PointRate = 6,
+    PointCounts = 7,  // burst, then maxParticles
+    PointLife = 8,    // lifetime, radius, speed, jitter
+    PointSize = 9,
+    PointColor = 10,
+    PointShape = 11
 };
 enum QuadAttribute : unsigned { QuadPosition = 0, QuadUv = 2, QuadColor = 3, QuadLocal = 4, QuadParams = 5 };
 
@@ -130,27 +136,97 @@ void main() { outColor = vec4(vColor, 1.0); }
 // Particles as camera-facing point sprites, one vertex per particle (a software renderer sets
 // up one point where a quad costs six vertices and two triangles): round specks, or midges (a
 // dark body in the particle's colour between two pale wings beating at the particle's phase).
-// uPointScale: pixels per view-space unit at unit depth. A point is clipped by its centre, so a
-// particle whose centre leaves the view leaves whole.
+// Each vertex samples its particle from its body as engine::SampleParticles does on the CPU
+// (engine/platform/particle_body.cpp: keep the two alike), so a frame uploads the bodies as
+// they stand and no particle is worked out on the CPU. uSlot: the particle slot each vertex
+// draws of its body, or -1 for the slot of the vertex's id. A slot past the body's living particles lies beyond the far plane, and a point
+// is clipped by its centre, so it draws nothing; a particle whose centre leaves the view leaves
+// whole. uPointScale: pixels per view-space unit at unit depth.
 inline constexpr const char* kPointVertex = R"(#version 300 es
-layout(location = 1) in vec3 aCenter;
-layout(location = 2) in float aSize;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in float aWings;
-uniform mat4 uView;
-uniform mat4 uProjection;
+layout(location = 0) in vec4 aToWorld0;
+layout(location = 1) in vec4 aToWorld1;
+layout(location = 2) in vec4 aToWorld2;
+layout(location = 3) in vec4 aToWorld3;
+layout(location = 4) in uint aSeed;
+layout(location = 5) in vec2 aAge;
+layout(location = 6) in float aRate;
+layout(location = 7) in ivec2 aCounts;
+layout(location = 8) in vec4 aLife;
+layout(location = 9) in float aSize;
+layout(location = 10) in vec4 aColor;
+layout(location = 11) in int aShape;
+uniform mat4 uViewProjection;
 uniform float uPointScale;
 uniform float uLargestPoint;
+uniform int uSlot;
 out vec4 vColor;
 flat out float vMidge;
 flat out vec2 vWingAlong;
+const float kTau = 6.2831853;
+uint Hash(uint x) {
+    x ^= x >> 16u;
+    x *= 0x7feb352du;
+    x ^= x >> 15u;
+    x *= 0x846ca68bu;
+    x ^= x >> 16u;
+    return x;
+}
+float Unit(uint seed, uint index, uint channel) {
+    return float(Hash(seed ^ Hash(index * 4u + channel)) >> 8u) / 16777216.0;
+}
+void Hide() {
+    gl_Position = vec4(0.0, 0.0, 2.0, 1.0);
+    gl_PointSize = 1.0;
+    vColor = vec4(0.0);
+    vMidge = 0.0;
+    vWingAlong = vec2(0.0);
+}
 void main() {
-    vColor = aColor;
-    vMidge = aWings < 0.0 ? 0.0 : 1.0;
-    // The wings swing between 20 and 70 degrees above the side.
-    float angle = radians(20.0 + 50.0 * (0.5 + 0.5 * sin(aWings)));
-    vWingAlong = vec2(cos(angle), sin(angle));
-    gl_Position = uProjection * (uView * vec4(aCenter, 1.0));
+    float age = aAge.x;
+    float lifetime = aLife.x;
+    int slot = uSlot >= 0 ? uSlot : gl_VertexID;
+    int maxParticles = max(aCounts.y, 0);
+    if (age < 0.0 || lifetime <= 0.0 || slot >= maxParticles) {
+        Hide();
+        return;
+    }
+    // Burst particles are 0 .. burst - 1; the stream's are numbered from 1 in birth order.
+    int burst = age < lifetime ? clamp(aCounts.x, 0, maxParticles) : 0;
+    uint index = uint(slot);
+    float lifeAge = age;
+    if (slot >= burst) {
+        float rate = clamp(aRate, 0.0, float(maxParticles) / lifetime);
+        int last = int(floor(rate * min(age, aAge.y)));
+        int first = max(int(floor(rate * max(0.0, age - lifetime))) + 1, last - (maxParticles - burst) + 1);
+        int n = first + slot - burst;
+        if (n > last) {
+            Hide();
+            return;
+        }
+        index = uint(n) + 0x9e3779b9u;
+        lifeAge = age - float(n) / rate;
+    }
+    uint seed = aSeed;
+    float z = Unit(seed, index, 0u) * 2.0 - 1.0;
+    float angle = Unit(seed, index, 1u) * kTau;
+    float ring = sqrt(max(0.0, 1.0 - z * z));
+    vec3 birth = vec3(ring * cos(angle), ring * sin(angle), z) * pow(Unit(seed, index, 2u), 1.0 / 3.0);
+    vec3 local = birth * aLife.y;
+    if (aLife.z != 0.0 && length(birth) > 1e-6) local += normalize(birth) * (aLife.z * lifeAge);
+    if (aLife.w != 0.0) {
+        float t = age * 12.0;
+        local += aLife.w * vec3(sin(t + Unit(seed, index, 3u) * kTau), sin(t * 1.3 + Unit(seed, index + 1u, 3u) * kTau),
+                                sin(t * 0.7 + Unit(seed, index + 2u, 3u) * kTau));
+    }
+    vec4 world = mat4(aToWorld0, aToWorld1, aToWorld2, aToWorld3) * vec4(local, 1.0);
+    vColor = vec4(aColor.rgb, aColor.a * (1.0 - clamp(lifeAge / lifetime, 0.0, 1.0)));
+    vMidge = aShape == 1 ? 1.0 : 0.0;
+    // About nine beats a second, each midge out of step; the wings swing between 20 and 70
+    // degrees above the side.
+    float wings = mod(age * 9.0 * kTau + Unit(seed ^ 0x5bd1e995u, index, 0u) * kTau, kTau);
+    float lift = radians(20.0 + 50.0 * (0.5 + 0.5 * sin(wings)));
+    vWingAlong = vec2(cos(lift), sin(lift));
+    gl_Position = uViewProjection * vec4(world.xyz, 1.0);
     gl_PointSize = clamp(aSize * uPointScale / max(gl_Position.w, 1e-4), 1.0, uLargestPoint);
 }
 )";

@@ -4,8 +4,13 @@
 // data/swarm_level_20000.json, eleven rows on a longer track: to 23,476), and the frames once the
 // swarm is that big, up to the finish, are timed one by one in the process's CPU time: p50 and
 // p99 over them. Every other frame draws with the particles left out of its packet, which is the
-// scene with no midges drawn (their update stays), timed in the same run: "none_" counters, and
-// the ratio of the p50s. Each midge draws as a particle effect.
+// scene with no midges drawn (their update stays), timed in the same run: "none_" counters.
+// Each midge draws as a particle effect.
+//
+// p50_ratio divides by the empty scene: the 2,000 level's frames without particles, where the
+// update of 2,000 midges is a few per cent of the frame. At 20,000 the level's own frames without
+// particles still update and gather 20,000 midges, so they are no empty scene; their ratio is
+// drawn_ratio, what drawing the particles adds alone.
 
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
@@ -36,9 +41,10 @@ constexpr int kMaxTimedFrames = 400;
 struct SwarmLevel {
     const char* file;  // under data/
     int swarm;         // frames are timed from this count on
+    bool emptyScene;   // its frames without particles stand for the empty scene
 };
-constexpr SwarmLevel kLevel2000{"swarm_level.json", 1900};
-constexpr SwarmLevel kLevel20000{"swarm_level_20000.json", 20000};
+constexpr SwarmLevel kLevel2000{"swarm_level.json", 1900, true};
+constexpr SwarmLevel kLevel20000{"swarm_level_20000.json", 20000, false};
 
 // The host's renderer, leaving the particles out of every other packet it draws.
 class ParticlesEveryOtherFrame final : public engine::RenderDevice {
@@ -135,6 +141,9 @@ private:
     int _swarm = 0;  // at the last frame timed
 };
 
+// The empty scene's p50, once the 2,000 level has been timed.
+double emptySceneP50 = 0;
+
 double Percentile(std::vector<double>& values, double p) {
     std::sort(values.begin(), values.end());
     return values[static_cast<size_t>(p * static_cast<double>(values.size() - 1))];
@@ -171,7 +180,13 @@ void TimeFrames(benchmark::State& state, SwarmLevel level) {
         state.counters["p99_ms"] = Percentile(frames, 0.99);
         state.counters["none_p50_ms"] = noneP50;
         state.counters["none_p99_ms"] = Percentile(without, 0.99);
-        state.counters["p50_ratio"] = p50 / noneP50;
+        state.counters["drawn_ratio"] = p50 / noneP50;
+        if (level.emptyScene) emptySceneP50 = noneP50;
+        if (emptySceneP50 > 0) {
+            state.counters["p50_ratio"] = p50 / emptySceneP50;
+        } else {
+            state.SetLabel("no p50_ratio: the empty scene is timed with the 2,000 midges, run them first");
+        }
     }
 }
 

@@ -47,7 +47,8 @@ struct ParticleSettings {
     }
 };
 
-// Everything a device needs to draw one effect's particles this frame.
+// Everything a device needs to draw one effect's particles this frame. A device may upload it as
+// it stands (the GLES3 one does): keep it of packed 4-byte fields.
 struct ParticleBody {
     Matrix4 localToWorld{1.0f};
     ParticleSettings settings;
@@ -56,7 +57,7 @@ struct ParticleBody {
     float emissionEnd = std::numeric_limits<float>::infinity();  // age at which emission stops
 };
 
-// Uploaded as it stands by a device: keep it packed floats.
+// One particle as SampleParticles works it out.
 struct ParticlePoint {
     Vector3 position{0.0f};  // world
     float size = 0.0f;

@@ -1,6 +1,7 @@
 // The 3D part of a frame: meshes where the camera projects them, lighting, blending, instanced
 // batches, particles, 3D labels and the cameras' viewports.
 
+#include <algorithm>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -107,12 +108,97 @@ TEST_F(RenderTest, ParticleBodiesDrawTheirSampledPoints) {
     body.settings.color = {0.1f, 0.1f, 0.1f, 1};
     packet.particles.push_back(body);
     Draw();
-    EXPECT_GT(device.Stats().particles, 150);
+    EXPECT_EQ(device.Stats().particleBodies, 1);
     EXPECT_EQ(device.Stats().drawCalls, 1);
     const int dark = Count(kWidth / 2 - 60, kHeight / 2 - 60, kWidth / 2 + 60, kHeight / 2 + 60,
                            [](Rgba c) { return c.r < 60; });
     EXPECT_GT(dark, 1000);
     EXPECT_EQ(Count(0, 0, 100, 100, [](Rgba c) { return c.r < 250; }), 0);
+}
+
+// The device samples each particle on the GPU; the CPU's sampler says where it must land.
+TEST_F(RenderTest, EachParticleDrawsWhereTheSamplerPutsItAndNothingElseDraws) {
+    const auto body = [](engine::Matrix4 place, int32_t burst, float rate, int32_t maxParticles, float age) {
+        engine::ParticleBody b;
+        b.localToWorld = place;
+        b.settings.burst = burst;
+        b.settings.emissionRate = rate;
+        b.settings.maxParticles = maxParticles;
+        b.settings.lifetime = 1.5f;
+        b.settings.radius = 1.2f;
+        b.settings.size = 0.06f;
+        b.settings.color = {0.1f, 0.1f, 0.1f, 1};
+        b.seed = 7u + static_cast<uint32_t>(burst);
+        b.age = age;
+        return b;
+    };
+    const engine::Matrix4 turned = glm::rotate(Place({0.3f, -0.2f, 0}, 1.3f), 0.7f, engine::Vector3(0, 1, 1));
+    engine::ParticleBody jittered = body(turned, 12, 0, 12, 0.4f);
+    jittered.settings.jitter = 0.2f;
+    // A stream capped at maxParticles / lifetime that has stopped: its oldest have died, its
+    // youngest fade.
+    engine::ParticleBody stream = body(Place({0, 1, 0}), 0, 40, 15, 2.6f);
+    stream.settings.speed = 0.5f;
+    stream.emissionEnd = 2.2f;
+    std::vector<engine::ParticleBody> swarm;
+    for (int i = 0; i < 40; ++i) swarm.push_back(body(Place({-1.5f + 0.075f * i, -1.5f, 0}, 0.2f), 3, 0, 3, 0.3f));
+    swarm.push_back(body(Place({0, 1.8f, 0}, 0.5f), 50, 0, 60, 0.2f));
+    swarm.push_back(body(Place({0, 0, 0}), 3, 0, 3, -1.0f));  // not played: nothing
+    struct Case {
+        const char* what;
+        std::vector<engine::ParticleBody> bodies;
+    };
+    const Case cases[] = {{"a turned, scaled, jittered burst", {jittered}},
+                          {"a stopped, capped stream", {stream}},
+                          {"a swarm beside a big burst", swarm}};
+    const engine::Matrix4 toClip = packet.cameras[0].projection * packet.cameras[0].view;
+    const auto dark = [](Rgba c) { return c.r < 150; };
+    for (const Case& c : cases) {
+        packet.particles = c.bodies;
+        Draw();
+        struct Spot {
+            engine::Vector2 pixel;
+            float radius;
+            float alpha;
+        };
+        std::vector<Spot> spots;
+        for (const engine::ParticleBody& b : c.bodies) {
+            std::vector<engine::ParticlePoint> points;
+            engine::SampleParticles(b, points);
+            for (const engine::ParticlePoint& point : points) {
+                const engine::Vector4 clip = toClip * engine::Vector4(point.position, 1.0f);
+                const engine::Vector2 ndc = engine::Vector2(clip) / clip.w;
+                const float pixels = point.size * packet.cameras[0].projection[1][1] * kHeight * 0.5f / clip.w;
+                spots.push_back({(ndc * 0.5f + 0.5f) * engine::Vector2(kWidth, kHeight), pixels * 0.5f, point.color.a});
+            }
+        }
+        ASSERT_FALSE(spots.empty()) << c.what;
+        // Particles write depth, so one behind another's faint rim may not show: only lone ones.
+        const auto alone = [&](const Spot& spot) {
+            return std::none_of(spots.begin(), spots.end(), [&](const Spot& other) {
+                return &other != &spot && glm::distance(other.pixel, spot.pixel) < other.radius + spot.radius + 1.0f;
+            });
+        };
+        int checked = 0;
+        for (const Spot& spot : spots) {
+            const bool inView = spot.pixel.x >= 0 && spot.pixel.x < kWidth && spot.pixel.y >= 0 && spot.pixel.y < kHeight;
+            if (spot.alpha < 0.55f || !inView || !alone(spot)) continue;
+            ++checked;
+            EXPECT_TRUE(dark(At(int(spot.pixel.x), int(spot.pixel.y)))) << c.what << " at " << spot.pixel.x << ", " << spot.pixel.y;
+        }
+        EXPECT_GE(checked, 3) << c.what << ": too few lone particles to look at";
+        int stray = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                if (!dark(At(x, y))) continue;
+                const engine::Vector2 at(x + 0.5f, y + 0.5f);
+                stray += std::none_of(spots.begin(), spots.end(), [&](const Spot& spot) {
+                    return glm::distance(at, spot.pixel) <= spot.radius + 1.5f;
+                });
+            }
+        }
+        EXPECT_EQ(stray, 0) << c.what << ": dark pixels where the sampler puts no particle";
+    }
 }
 
 TEST_F(RenderTest, MidgesShowADarkBodyBetweenPaleWingsThatBeat) {
