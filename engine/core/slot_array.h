@@ -34,7 +34,7 @@ public:
         T* item = ::new (static_cast<void*>(slot.storage)) T(std::forward<Args>(args)...);
         slot.used = true;
         ++_size;
-        Lifetimes::Bind(*item, slot.generation);
+        Lifetimes::Bind(*item, GenerationOf(slot.index));
         return item;
     }
 
@@ -42,7 +42,7 @@ public:
     void Erase(T* item) {
         Slot& slot = SlotOf(item);
         slot.used = false;
-        ++*slot.generation;
+        ++*GenerationOf(slot.index);
         item->~T();
         --_size;
         _free.push_back(slot.index);
@@ -87,7 +87,6 @@ public:
 private:
     struct Slot {
         alignas(T) std::byte storage[sizeof(T)];
-        uint32_t* generation = nullptr;
         uint32_t index = 0;
         bool used = false;
         T* Get() { return std::launder(reinterpret_cast<T*>(storage)); }
@@ -103,10 +102,11 @@ private:
         Chunk& chunk = _chunks[_used / ChunkSize];
         Slot& slot = chunk.slots[_used % ChunkSize];
         slot.index = static_cast<uint32_t>(_used);
-        slot.generation = chunk.generations + _used % ChunkSize;
         ++_used;
         return slot;
     }
+    // Found from the slot number, not kept in each slot: a midge is five slots.
+    uint32_t* GenerationOf(uint32_t index) const { return _chunks[index / ChunkSize].generations + index % ChunkSize; }
 
     static Slot& SlotOf(T* item) {
         // storage is the first member of a standard-layout Slot.

@@ -57,10 +57,10 @@ private:
     template <class T>
     friend class ComponentStore;
 
+    uint32_t _slot = 0;  // in its store; first, where it fills the end of Object
     SceneObject* _object = nullptr;
     const ComponentType* _type = nullptr;
     ComponentStoreBase* _store = nullptr;  // of its World: copies and releases need no lookup
-    uint32_t _slot = 0;                    // in its store
     bool _enabled = true;
     bool _awake = false;
     bool _enabledState = false;  // OnEnable ran and no OnDisable since
