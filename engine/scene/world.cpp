@@ -8,10 +8,15 @@
 #include "engine/core/escaped.h"
 
 namespace engine {
+namespace {
+
+constexpr std::size_t kStartListKept = 256;
+
+}  // namespace
 
 World::World() {
-    _startQueue.reserve(256);
-    _starting.reserve(256);
+    _startQueue.reserve(kStartListKept);
+    _starting.reserve(kStartListKept);
     _destroyQueue.reserve(256);
     _destroying.reserve(256);
     _copyPairs.reserve(64);
@@ -133,6 +138,11 @@ void World::RunStarts() {
         if (ref) c->_store->RefreshTicking(*c);
     }
     _starting.clear();
+    // A burst (a gate making a hundred thousand midges) would otherwise hold its list for good.
+    if (_starting.capacity() > kStartListKept) {
+        _starting = {};
+        _starting.reserve(kStartListKept);
+    }
 }
 
 void World::RunUpdates() {
