@@ -17,10 +17,13 @@ namespace engine {
 
 class World;
 
-// An object's lists, empty: the World passes them on from released objects for their capacity.
+// Inline for two components: a midge's agent has two, its body one.
+using ComponentList = InlineList<Component*, 2>;
+
+// An object's lists, empty: the World passes on those of released objects that hold a heap block.
 struct ObjectLists {
-    std::vector<Component*> components;
-    std::vector<Transform*> children;
+    ComponentList components;
+    ChildList children;
 };
 
 class SceneObject final : public Object {
@@ -108,7 +111,7 @@ private:
     bool _activeInHierarchy = true;
     bool _destroyQueued = false;
     Transform _transform;
-    std::vector<Component*> _components;
+    ComponentList _components;
 };
 
 template <class T>

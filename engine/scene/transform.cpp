@@ -226,7 +226,7 @@ void Transform::RecomputeWorld() const {
 
 void Transform::DetachFromParent() {
     if (_parent == nullptr) return;
-    std::erase(_parent->_children, this);
+    _parent->_children.Remove(this);
     _parent = nullptr;
 }
 

@@ -4,25 +4,29 @@
 
 #include <memory>
 #include <span>
-#include <vector>
 
 #include "engine/core/handle.h"
+#include "engine/core/inline_list.h"
 #include "engine/core/maths.h"
 
 namespace engine {
 
 class SceneObject;
+class Transform;
+
+// Inline for one child: a midge's body is its only one.
+using ChildList = InlineList<Transform*, 1>;
 
 class Transform final : public Object {
 public:
-    Transform(SceneObject& owner, std::vector<Transform*>&& children)
+    Transform(SceneObject& owner, ChildList&& children)
         : _owner(&owner),
           _children(std::move(children)),
           _worldPosition(0.0f),
           _worldRotation(1, 0, 0, 0),
           _worldScale(1.0f) {}
     // The local values of `source`, no parent yet; the world values are computed when first read.
-    Transform(SceneObject& owner, const Transform& source, std::vector<Transform*>&& children)
+    Transform(SceneObject& owner, const Transform& source, ChildList&& children)
         : _worldDirty(true),
           _matrixDirty(true),
           _inverseDirty(true),
@@ -163,7 +167,7 @@ private:
     mutable bool _childrenDirty = false;  // every child is world-dirty: marking need not visit them
     SceneObject* _owner;
     Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
+    ChildList _children;
 
     Vector3 _localPosition{0.0f};
     Quaternion _localRotation{1, 0, 0, 0};

@@ -132,7 +132,7 @@ void World::DestroyImmediate(Component& component) {
 }
 
 void World::ReleaseComponent(Component& component) {
-    std::erase(component._object->_components, &component);
+    component._object->_components.Remove(&component);
     FreeComponent(component);
 }
 
@@ -151,7 +151,7 @@ void World::FreeComponent(Component& component) {
 // components: reverse pre-order, as DestroyWithCallIns releases, so that both leave the free slots
 // in one order for the objects made next.
 void World::ReleaseObject(SceneObject& object) {
-    std::vector<Transform*>& children = object._transform._children;
+    ChildList& children = object._transform._children;
     while (!children.empty()) {
         Transform* child = children.back();
         children.pop_back();
@@ -164,7 +164,9 @@ void World::ReleaseObject(SceneObject& object) {
         FreeComponent(last);
     }
     object._transform.DetachFromParent();
-    _spareLists.push_back({std::move(object._components), std::move(object._transform._children)});
+    if (object._components.OnHeap() || children.OnHeap()) {
+        _spareLists.push_back({std::move(object._components), std::move(children)});
+    }
     _objects.Erase(&object);
     ++_counters.destroyed;
 }
