@@ -5,6 +5,7 @@
 #include <string>
 
 #include "analytics/analytics_manager.h"
+#include "engine/assets/assets.h"
 #include "engine/core/log.h"
 #include "engine/runtime/preferences.h"
 #include "engine/runtime/scenes.h"
@@ -123,7 +124,8 @@ void GameController::EnterStart() {
     } else {
         const int32_t index = PlayableLevelIndex();
         _levelIndex = index;
-        engine::SceneObject* level = _levels[static_cast<std::size_t>(index)].Get();
+        engine::SceneObject* level =
+            _levels[static_cast<std::size_t>(index)].Get(GetObject().GetWorld().GetServices().Get<engine::Assets>());
         if (level == nullptr) {
             engine::Log::Error("GameController: level template {} of _levels is empty; no level is built",
                                index);

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "engine/assets/template_ref.h"
 #include "engine/core/handle.h"
 #include "engine/scene/component_type.h"
 #include "engine/scene/single_instance.h"
@@ -83,7 +84,8 @@ private:
     engine::Ref<::midges::BugController> _bugController;
     engine::Ref<engine::Transform> _mainCameraTr;
     engine::Ref<engine::Transform> _finish;
-    std::vector<engine::Ref<engine::SceneObject>> _levels;
+    // Each read when it is first played: the scene's boot reads none of them.
+    std::vector<engine::TemplateRef> _levels;
     engine::Ref<AnalyticsManager> _analyticsManager;
     engine::Ref<::midges::MidgesController> _midgesController;
     bool _isWin = false;

@@ -1,10 +1,8 @@
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/render/camera.h"
 #include "engine/render/renderers.h"
 #include "engine/runtime/preferences.h"
-#include "engine/scene/data_error.h"
 #include "game/support/game_scene_test.h"
 
 namespace game_tests {
@@ -77,12 +75,10 @@ TEST_F(LevelLayoutTest, ABadValueIsAnErrorNamingTheFileAndTheField) {
              Case{R"("skyColor": "#12")", "level_01.json:/objects/0/components/0/skyColor"},
              Case{R"("railColour": "#FFFFFF")", "level_01.json:/objects/0/components/0/railColour: unknown field"},
          }) {
-        try {
-            LoadLevelWithLayout(c.layout);
-            ADD_FAILURE() << c.layout << " loaded";
-        } catch (const engine::DataError& error) {
-            EXPECT_THAT(error.what(), testing::HasSubstr(c.error));
-        }
+        log.Clear();
+        LoadLevelWithLayout(c.layout);
+        EXPECT_EQ(Game().Level(), nullptr) << c.layout;
+        EXPECT_TRUE(log.Contains(c.error)) << c.layout << " is read as the level is built";
     }
 }
 
