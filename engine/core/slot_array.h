@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "engine/core/chunk_memory.h"
 #include "engine/core/generations.h"
 #include "engine/core/handle.h"
 
@@ -53,7 +55,7 @@ public:
     template <class F>
     void ForEach(F&& visit) {
         for (std::size_t c = 0; c < _chunks.size(); ++c) {
-            Slot* chunk = _chunks[c].slots.get();
+            Slot* chunk = _chunks[c].slots;
             const std::size_t end = c + 1 == _chunks.size() ? _used - c * ChunkSize : ChunkSize;
             for (std::size_t i = 0; i < end; ++i) {
                 if (chunk[i].used) visit(*chunk[i].Get());
@@ -114,15 +116,19 @@ private:
     }
 
     struct Chunk {
-        std::unique_ptr<Slot[]> slots;
+        Slot* slots;
         uint32_t* generations;
     };
 
     void AddChunk() {
+        static_assert(std::is_trivially_destructible_v<Slot>, "chunks go with their memory, unvisited");
+        auto* slots = static_cast<Slot*>(_memory.Take(sizeof(Slot) * ChunkSize, alignof(Slot)));
+        std::uninitialized_value_construct_n(slots, ChunkSize);
         uint32_t* generations = Generations::Acquire(ChunkSize);
-        _chunks.push_back({std::make_unique<Slot[]>(ChunkSize), generations});
+        _chunks.push_back({slots, generations});
     }
 
+    ChunkMemory _memory;
     std::vector<Chunk> _chunks;
     std::vector<uint32_t> _free;
     std::size_t _used = 0;
