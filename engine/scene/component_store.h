@@ -77,7 +77,11 @@ public:
     }
 
     void RunUpdate() override {
-        if constexpr (CallIns::HasUpdate<T>) {
+        if constexpr (CallIns::HasUpdateAll<T>) {
+            _updating.clear();
+            ForEachTicking([this](T& c) { _updating.push_back(&c); });
+            if (!_updating.empty()) CallGuarded("Update", *_updating.front(), [this] { T::UpdateAll(_updating); });
+        } else if constexpr (CallIns::HasUpdate<T>) {
             ForEachTicking([](T& c) { CallGuarded("Update", c, [&] { CallIns::Update(c); }); });
         }
     }
@@ -124,6 +128,7 @@ private:
     }
 
     SlotArray<T, kChunk> _items;
+    std::vector<T*> _updating;  // kept for its capacity
 };
 
 template <class T>

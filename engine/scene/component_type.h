@@ -44,8 +44,13 @@ struct CallIns {
     static constexpr bool HasOnDisable = requires(T& t) { t.OnDisable(); };
     template <class T>
     static constexpr bool HasStart = requires(T& t) { t.Start(); };
+    // A type whose components update better together (a swarm whose members chase one another)
+    // takes its whole pass in one call: `static void UpdateAll(std::span<T* const>)`, the ticking
+    // components in slot order.
     template <class T>
-    static constexpr bool HasUpdate = requires(T& t) { t.Update(); };
+    static constexpr bool HasUpdateAll = requires(std::span<T* const> all) { T::UpdateAll(all); };
+    template <class T>
+    static constexpr bool HasUpdate = requires(T& t) { t.Update(); } || HasUpdateAll<T>;
     template <class T>
     static constexpr bool HasLateUpdate = requires(T& t) { t.LateUpdate(); };
     template <class T>

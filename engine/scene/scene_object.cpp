@@ -55,8 +55,6 @@ Component* SceneObject::GetComponent(const ComponentType& type) const {
     return nullptr;
 }
 
-Transform& Component::GetTransform() const { return _object->GetTransform(); }
-
 const std::string& Component::Name() const { return _object->Name(); }
 
 std::string Component::Describe() const {

@@ -114,6 +114,8 @@ private:
     ComponentList _components;
 };
 
+inline Transform& Component::GetTransform() const { return _object->GetTransform(); }
+
 template <class T>
 T* Component::GetComponent() const {
     return _object->GetComponent<T>();

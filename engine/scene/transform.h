@@ -95,6 +95,15 @@ public:
     Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 TransformDirection(Vector3 local) const { return Rotation() * local; }
 
+    // Asks for the lines a frame reads and writes of this transform, ahead of its turn: a walk
+    // over many objects otherwise waits on each one's memory in turn.
+    void Prefetch() const {
+        const char* bytes = reinterpret_cast<const char*>(this);
+        __builtin_prefetch(bytes, 1);
+        __builtin_prefetch(bytes + 64, 1);
+        __builtin_prefetch(bytes + 128, 1);
+    }
+
     Transform* Parent() const { return _parent; }
     // Keeps the world placement unless `worldPositionStays` is false, when the local
     // values stay and the world placement follows the new parent.

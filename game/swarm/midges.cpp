@@ -49,11 +49,27 @@ void Midges::SetController(MidgesController& controller) {
     _controller = controller;
 }
 
-void Midges::Update() {
-    if (StateOf(GetObject().GetWorld()) != GameState::GamePlay) return;
+void Midges::UpdateAll(std::span<Midges* const> midges) {
+    if (midges.empty() || StateOf(midges.front()->GetObject().GetWorld()) != GameState::GamePlay) return;
+    const float deltaTime = engine::Time::DeltaTime();
+    thread_local std::vector<Turn> turns;
+    turns.clear();
+    // Each midge's memory is asked for ahead of its turn, its transform once the midge is in.
+    for (std::size_t i = 0; i < midges.size(); ++i) {
+        if (i + 4 < midges.size()) __builtin_prefetch(midges[i + 4]);
+        if (i + 2 < midges.size()) midges[i + 2]->GetTransform().Prefetch();
+        midges[i]->Move(deltaTime, turns);
+    }
+    for (std::size_t i = 0; i < turns.size(); ++i) {
+        if (i + 4 < turns.size()) __builtin_prefetch(turns[i + 4].midge);
+        if (i + 2 < turns.size()) turns[i + 2].midge->GetTransform().Prefetch();
+        turns[i].midge->TurnTowards(turns[i], deltaTime);
+    }
+}
+
+void Midges::Move(float deltaTime, std::vector<Turn>& turns) {
     MidgesController* swarm = _controller.Get();
     if (swarm == nullptr) return;
-    const float deltaTime = engine::Time::DeltaTime();
     if (_endAttack) {
         if (engine::Transform* body = Body()) {
             body->SetLocalPosition(engine::MoveTowards(body->LocalPosition(), engine::vectors::Zero,
@@ -76,19 +92,21 @@ void Midges::Update() {
         target = ahead->GetTransform().Position();
     }
 
-    // Chase, then turn from the new position; both written at once, as a swarm does it every frame.
     engine::Transform& self = GetTransform();
     const engine::Vector3 position =
         engine::SmoothDamp(self.Position(), target, _followMovementVelocity, smoothTime, deltaTime);
+    self.SetPosition(position);
     const engine::Vector3 look = target - position;
     // Standing on the target gives no direction: keep facing the way it faced.
-    if (glm::dot(look, look) <= 1e-12f) {
-        self.SetPosition(position);
-        return;
-    }
-    _lookRotation = engine::LookRotation(look, engine::vectors::Up);
-    self.SetPositionAndRotation(
-        position, engine::Slerp(self.Rotation(), _lookRotation, engine::Clamp01(deltaTime * _speedRotate)));
+    if (glm::dot(look, look) > 1e-12f) turns.push_back({this, position, look});
+}
+
+// The position is written again with the rotation, as one write, the way it was moved.
+void Midges::TurnTowards(const Turn& turn, float deltaTime) {
+    engine::Transform& self = GetTransform();
+    self.SetPositionAndRotation(turn.position,
+                                engine::Slerp(self.Rotation(), engine::LookRotation(turn.look, engine::vectors::Up),
+                                              engine::Clamp01(deltaTime * _speedRotate)));
 }
 
 void Midges::OnTriggerEnter(engine::Collider& other) {

@@ -6,6 +6,8 @@
 // back afterwards. A midge that is deactivated lowers the swarm count by one.
 
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "engine/core/handle.h"
 #include "engine/core/maths.h"
@@ -31,7 +33,10 @@ public:
     static void Describe(engine::TypeBuilder<Midges>& type);
 
     void Start();
-    void Update();
+    // A frame's chase and turn of every midge, in slot order. Each midge moves in turn (its
+    // follower chases where it has just moved to), and the swarm turns afterwards, each midge as
+    // it would have at once: the turns depend on no other midge, so they run side by side.
+    static void UpdateAll(std::span<Midges* const> midges);
     void OnTriggerEnter(engine::Collider& other);
     void OnTriggerExit(engine::Collider& other);
     void OnDisable();
@@ -54,23 +59,33 @@ public:
     engine::Transform* Body() const;
 
 private:
+    // Where a midge has moved to and the way it has to turn.
+    struct Turn {
+        Midges* midge;
+        engine::Vector3 position;
+        engine::Vector3 look;
+    };
 
+    // Moves this midge; what is left of its update, if anything, goes to `turns`.
+    void Move(float deltaTime, std::vector<Turn>& turns);
+    void TurnTowards(const Turn& turn, float deltaTime);
+
+    // What a frame reads and writes first, next to the component's own header.
+    bool _isLeader = false;
+    bool _isAttack = false;
+    bool _endAttack = false;
+    bool _isDead = false;
+    int32_t _midgesIndex = 0;
     float _speedRotate = 0.0f;
     float _moveSpeedLeader = 0.0f;
     float _moveSpeedTail = 0.0f;
-    float _speedAfterEnadAttack = 0.0f;
-    bool _isLeader = false;
-    int32_t _midgesIndex = 0;
-    engine::Ref<engine::ParticleEffect> _midgesParticle;
-    float _defaulrMoveSpeedLeader = 0.0f;
-    engine::Quaternion _lookRotation{0.0f, 0.0f, 0.0f, 0.0f};
-    bool _isDead = false;
-    bool _isAttack = false;
-    bool _endAttack = false;
-    engine::Ref<Wood> _wood;
     engine::Vector3 _followMovementVelocity{0.0f};
-
     engine::Ref<MidgesController> _controller;
+
+    float _speedAfterEnadAttack = 0.0f;
+    float _defaulrMoveSpeedLeader = 0.0f;
+    engine::Ref<engine::ParticleEffect> _midgesParticle;
+    engine::Ref<Wood> _wood;
 };
 
 }  // namespace midges

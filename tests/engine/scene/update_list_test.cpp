@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,35 @@ TEST_F(UpdateList, DestroyingAComponentOffTheListRunsItsCallIns) {
     Frames(1);
     EXPECT_THAT(TakeCalls(), ElementsAre("r:OnDisable", "r:OnDestroy"));
     EXPECT_EQ(World().ObjectCount(), 0u);
+}
+
+// Takes its frame's update as one call with every ticking member.
+class Flock : public engine::Component {
+public:
+    static void UpdateAll(std::span<Flock* const> flock) {
+        std::string pass;
+        for (const Flock* member : flock) pass += member->label;
+        Calls().push_back(pass);
+    }
+    std::string label;
+};
+
+TEST_F(UpdateList, AWholePassTakesTheTickingComponentsInSlotOrderOnceAFrame) {
+    std::vector<Flock*> flock;
+    for (const char* label : {"a", "b", "c", "d"}) {
+        flock.push_back(&World().CreateObject(label).AddComponent<Flock>());
+        flock.back()->label = label;
+    }
+    Frames(1);
+    EXPECT_THAT(TakeCalls(), ElementsAre("abcd"));
+    flock[1]->SetReceivesUpdates(false);
+    flock[2]->SetEnabled(false);
+    Frames(1);
+    EXPECT_THAT(TakeCalls(), ElementsAre("ad"));
+    flock[0]->GetObject().SetActive(false);
+    flock[3]->SetReceivesUpdates(false);
+    Frames(1);
+    EXPECT_THAT(TakeCalls(), IsEmpty()) << "no member ticks: no pass";
 }
 
 }  // namespace
