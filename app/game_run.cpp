@@ -34,6 +34,21 @@ int Fail(const std::exception& error, int status) {
     return status;
 }
 
+// Runs `step`: 0, or the exit status of the failure it threw, traced and said.
+template <class Step>
+int StatusOf(Step step) {
+    try {
+        step();
+    } catch (const InputScriptError& error) {
+        return Fail(error, 2);
+    } catch (const engine::SceneNotFoundError& error) {
+        return Fail(error, 2);
+    } catch (const std::exception& error) {
+        return Fail(error, 1);
+    }
+    return 0;
+}
+
 std::unique_ptr<FrameDriver> DriverFor(const RunOptions& options, engine::Runtime& runtime) {
     if (options.autoplay) return std::make_unique<AttemptsRun>(*options.autoplay, runtime);
     if (!options.inputScript.empty()) {
@@ -91,45 +106,56 @@ int RunHeadless(const RunOptions& options) {
 }
 
 int RunGame(const RunOptions& options, Host& host) {
+    BootedGame game = BootGame(options, host.MakePlatform(), host.FixedFrameTime());
+    return PlayGame(options, host, game);
+}
+
+BootedGame BootGame(const RunOptions& options, engine::Platform platform, std::optional<float> frameTime) {
+    BootedGame game;
     const std::filesystem::path assets = AssetDirectoryOf(options);
     if (std::error_code error; !std::filesystem::is_directory(assets, error)) {
         std::cerr << "midges: no asset folder at '" << assets.string()
                   << "' (name one with --assets or MIDGES_ASSET_DIR)\n";
-        return 1;
+        game.status = 1;
+        return game;
     }
     RegisterAllTypes();
-    std::optional<backend::DiskDataStore> disk;
     if (options.dataStore == nullptr) {
-        disk = SavedData(options.dataDirectory, std::cerr);
-        if (!disk) return 1;
+        std::optional<backend::DiskDataStore> disk = SavedData(options.dataDirectory, std::cerr);
+        if (!disk) {
+            game.status = 1;
+            return game;
+        }
+        game.disk = std::make_unique<backend::DiskDataStore>(std::move(*disk));
     }
     engine::RuntimeOptions runtimeOptions;
-    runtimeOptions.platform = host.MakePlatform();
-    runtimeOptions.dataStore = options.dataStore != nullptr ? options.dataStore : &*disk;
+    runtimeOptions.platform = platform;
+    runtimeOptions.dataStore = options.dataStore != nullptr ? options.dataStore : &*game.disk;
     runtimeOptions.seed = options.seed;
     runtimeOptions.trace = options.trace;
     runtimeOptions.consoleLevel = options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning;
-    const std::unique_ptr<engine::AudioDevice> output = options.openSound != nullptr ? options.openSound() : nullptr;
-    runtimeOptions.platform.audio = output.get();
-    engine::Runtime runtime(runtimeOptions);
-    const std::optional<float> frameTime = host.FixedFrameTime();
+    game.output = options.openSound != nullptr ? options.openSound() : nullptr;
+    runtimeOptions.platform.audio = game.output.get();
+    game.runtime = std::make_unique<engine::Runtime>(runtimeOptions);
     engine::Trace::Emit("run_started",
                         {{"seed", options.seed},
                          {"frameTime", frameTime ? nlohmann::json(*frameTime) : nlohmann::json()},
                          {"frames", options.frames ? nlohmann::json(*options.frames) : nlohmann::json()},
                          {"scene", options.scene}});
-    try {
-        RequireSettings(*runtimeOptions.platform.files);
-        std::unique_ptr<FrameDriver> driver = DriverFor(options, runtime);
+    game.status = StatusOf([&] {
+        RequireSettings(*platform.files);
+        game.driver = DriverFor(options, *game.runtime);
         if (!options.probeHost.empty()) ProbeHost(options.probeHost);
-        runtime.GetScenes().LoadNow(StartScene(options.scene));
-        host.Run(runtime, options.frames, driver.get());
-    } catch (const InputScriptError& error) {
-        return Fail(error, 2);
-    } catch (const engine::SceneNotFoundError& error) {
-        return Fail(error, 2);
-    } catch (const std::exception& error) {
-        return Fail(error, 1);
+        game.runtime->GetScenes().LoadNow(StartScene(options.scene));
+    });
+    return game;
+}
+
+int PlayGame(const RunOptions& options, Host& host, BootedGame& game) {
+    if (game.status != 0) return game.status;
+    engine::Runtime& runtime = *game.runtime;
+    if (const int status = StatusOf([&] { host.Run(runtime, options.frames, game.driver.get()); }); status != 0) {
+        return status;
     }
     const bool saved = ProgressSaved(runtime);
     engine::Trace::Emit("run_ended", {{"frames", runtime.GetClock().FrameCount()},

@@ -12,8 +12,10 @@
 
 #include "app/attempts_run.h"
 #include "app/host.h"
+#include "backends/disk/disk_data_store.h"
 #include "engine/platform/audio_device.h"
 #include "engine/platform/data_store.h"
+#include "engine/runtime/runtime.h"
 
 namespace midges_app {
 
@@ -51,6 +53,22 @@ inline constexpr int kProgressNotSaved = 3;
 // frameTime: the host was made with it.
 int RunGame(const RunOptions& options, Host& host);
 int RunHeadless(const RunOptions& options);
+
+// A run in two halves, for a host that opens its window while the game boots on another thread:
+// the runtime made on `platform` and its start scene loaded, then the frames on the host. The
+// boot touches nothing of the host's but the devices in `platform`; `frameTime` is the host's
+// FixedFrameTime.
+// Each part lives on the heap, where the runtime finds it, so the game moves between threads.
+struct BootedGame {
+    std::unique_ptr<backend::DiskDataStore> disk;
+    std::unique_ptr<engine::AudioDevice> output;
+    std::unique_ptr<engine::Runtime> runtime;  // empty when the boot stopped before it
+    std::unique_ptr<FrameDriver> driver;
+    int status = 0;  // not 0: the boot failed, said why, and the run ends with it
+};
+BootedGame BootGame(const RunOptions& options, engine::Platform platform, std::optional<float> frameTime);
+// The exit status as RunGame's.
+int PlayGame(const RunOptions& options, Host& host, BootedGame& game);
 
 // The asset folder of a run: the given one, else the default.
 std::filesystem::path AssetDirectoryOf(const RunOptions& options);

@@ -36,15 +36,6 @@ std::unique_ptr<backend::FontAtlas> TakeFont(std::future<std::unique_ptr<backend
     }
 }
 
-backend::SdlWindow OpenWindow(const engine::FileSource& files, const DesktopHostOptions& options) {
-    const engine::ImageData icon = backend::DecodePng(ReadAsset(files, kIcon), files.Describe(kIcon));
-    return backend::SdlWindow({.width = options.width,
-                               .height = options.height,
-                               .offscreen = options.offscreen,
-                               .multisamples = options.offscreen ? 0 : 4,
-                               .icon = &icon});
-}
-
 double Seconds() { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); }
 
 }  // namespace
@@ -52,9 +43,8 @@ double Seconds() { return static_cast<double>(SDL_GetPerformanceCounter()) / sta
 DesktopHost::DesktopHost(const DesktopHostOptions& options)
     : _files(options.assetDirectory),
       _options(options),
-      _font(std::async(std::launch::async, BakeLabelFont, std::cref(_files))),
-      _window(OpenWindow(_files, options)),
-      _render(std::make_unique<backend::Gles3RenderDevice>(TakeFont(_font))) {
+      _fontBaking([this] { return BakeLabelFont(_files); }),
+      _font(_fontBaking.get_future()) {
     if (options.offscreen) return;
     _network.emplace();
     try {
@@ -66,9 +56,27 @@ DesktopHost::DesktopHost(const DesktopHostOptions& options)
 
 DesktopHost::~DesktopHost() = default;
 
+void DesktopHost::OpenWindow() {
+    if (_window) throw std::logic_error("desktop: the window is open already");
+    std::future<void> baking;
+    if (_fontBaking.valid()) baking = std::async(std::launch::async, std::move(_fontBaking));
+    const engine::ImageData icon = backend::DecodePng(ReadAsset(_files, kIcon), _files.Describe(kIcon));
+    _window.emplace(backend::SdlWindowOptions{.width = _options.width,
+                                              .height = _options.height,
+                                              .offscreen = _options.offscreen,
+                                              .multisamples = _options.offscreen ? 0 : 4,
+                                              .icon = &icon});
+    _render = std::make_unique<backend::Gles3RenderDevice>(TakeFont(_font));
+    _render->WarmUp();
+}
+
+std::packaged_task<std::unique_ptr<backend::FontAtlas>()> DesktopHost::TakeFontBaking() {
+    return std::move(_fontBaking);
+}
+
 engine::Platform DesktopHost::MakePlatform() {
     engine::Platform platform;
-    platform.window = &_hostWindow;
+    if (_window) platform.window = &_hostWindow;
     platform.render = _render.get();
     platform.files = &_files;
     if (_haptics) platform.haptics = &*_haptics;
@@ -81,6 +89,7 @@ std::optional<float> DesktopHost::FixedFrameTime() const {
 }
 
 void DesktopHost::Run(engine::Runtime& runtime, std::optional<int> frameCap, FrameDriver* driver) {
+    if (!_window) throw std::logic_error("desktop: frames run before the window is open");
     if (engine::RenderResources* resources = runtime.GetRenderResources()) LoadSpritesFromPng(*resources, _files);
     _lastFrameStart.reset();
     _loop.Run(runtime, frameCap, driver, [this] { return NextFrameTime(); });
@@ -91,7 +100,7 @@ float DesktopHost::NextFrameTime() {
     double now = Seconds();
     if (!_lastFrameStart) {
         _lastFrameStart = now - kTargetFrameTime;
-    } else if (_window.Swap() == backend::SwapMode::Immediate) {
+    } else if (_window->Swap() == backend::SwapMode::Immediate) {
         // Without vsync the frames are paced here, else they would spin as fast as GL draws.
         const double wait = *_lastFrameStart + kTargetFrameTime - now;
         if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
@@ -102,11 +111,11 @@ float DesktopHost::NextFrameTime() {
     return std::clamp(elapsed, 0.0f, kLongestFrame);
 }
 
-void DesktopHost::HostWindow::PollEvents(std::vector<engine::PlatformEvent>& out) { _host._window.PollEvents(out); }
+void DesktopHost::HostWindow::PollEvents(std::vector<engine::PlatformEvent>& out) { _host._window->PollEvents(out); }
 
 void DesktopHost::HostWindow::Present() {
     if (_host._capture) _host._render->ReadPixels(_host._lastFrame);
-    _host._window.Present();
+    _host._window->Present();
 }
 
 }  // namespace midges_app

@@ -36,14 +36,23 @@ struct DesktopHostOptions {
 
 class DesktopHost final : public Host {
 public:
-    // Throws std::runtime_error naming the icon or saying what SDL refused; a font that cannot be
-    // read or is refused logs one error naming it, and labels then show no text.
+    // The devices that need no window (the files, and on the screen haptics and the network
+    // probe); MakePlatform has the window and its renderer once OpenWindow made them.
     explicit DesktopHost(const DesktopHostOptions& options);
     ~DesktopHost() override;
     DesktopHost(const DesktopHost&) = delete;
     DesktopHost& operator=(const DesktopHost&) = delete;
 
+    // The labels' font baking, for the caller to run on a thread of its own before OpenWindow,
+    // which then waits for it; left here, OpenWindow bakes it on a thread of its own while SDL
+    // makes the window and its context, which need no font.
+    std::packaged_task<std::unique_ptr<backend::FontAtlas>()> TakeFontBaking();
+    // Throws std::runtime_error naming the icon or saying what SDL refused; a font that cannot be
+    // read or is refused logs one error naming it, and labels then show no text. Once.
+    void OpenWindow();
+
     engine::Platform MakePlatform() override;
+    // After OpenWindow.
     void Run(engine::Runtime& runtime, std::optional<int> frameCap, FrameDriver* driver) override;
     std::optional<float> FixedFrameTime() const override;
 
@@ -52,7 +61,8 @@ public:
     // The last frame captured; empty before one.
     const engine::ImageData& LastFrame() const { return _lastFrame; }
 
-    backend::SdlWindow& Window() { return _window; }
+    // After OpenWindow.
+    backend::SdlWindow& Window() { return *_window; }
     const backend::Gles3RenderDevice& Renderer() const { return *_render; }
 
 private:
@@ -61,8 +71,8 @@ private:
     public:
         explicit HostWindow(DesktopHost& host) : _host(host) {}
         void PollEvents(std::vector<engine::PlatformEvent>& out) override;
-        int Width() const override { return _host._window.Width(); }
-        int Height() const override { return _host._window.Height(); }
+        int Width() const override { return _host._window->Width(); }
+        int Height() const override { return _host._window->Height(); }
         void Present() override;
 
     private:
@@ -73,12 +83,12 @@ private:
 
     backend::DiskFileSource _files;
     DesktopHostOptions _options;
-    // Baked on a thread of its own while SDL makes the window and its context, which need no font.
-    std::future<std::unique_ptr<backend::FontAtlas>> _font;
-    backend::SdlWindow _window;
-    std::unique_ptr<backend::Gles3RenderDevice> _render;
     std::optional<backend::SdlHaptics> _haptics;  // on the screen, when SDL's haptics start
     std::optional<backend::PosixNetworkProbe> _network;  // on the screen
+    std::packaged_task<std::unique_ptr<backend::FontAtlas>()> _fontBaking;
+    std::future<std::unique_ptr<backend::FontAtlas>> _font;
+    std::optional<backend::SdlWindow> _window;
+    std::unique_ptr<backend::Gles3RenderDevice> _render;
     HostWindow _hostWindow{*this};
     FrameLoop _loop;
     bool _capture = false;

@@ -124,16 +124,18 @@ int RunWindowProgram(char** argv) {
 #endif
 
 #if MIDGES_DESKTOP
-// Empty, with one line on standard error ending in `then`, when no window can be had.
-std::unique_ptr<midges_app::DesktopHost> OpenDesktop(const midges_app::RunOptions& options, bool offscreen,
-                                                     std::string_view then) {
+// The run's exit status; empty, with one line on standard error ending in `then`, when no window
+// can be had.
+std::optional<int> RunInWindow(const midges_app::RunOptions& options, bool offscreen, const std::string& screenshot,
+                               std::string_view then) {
     try {
-        return std::make_unique<midges_app::DesktopHost>(midges_app::DesktopHostOptions{
-            .assetDirectory = midges_app::AssetDirectoryOf(options), .offscreen = offscreen,
-            .frameTime = options.frameTime});
+        midges_app::DesktopHost host({.assetDirectory = midges_app::AssetDirectoryOf(options),
+                                      .offscreen = offscreen,
+                                      .frameTime = options.frameTime});
+        return midges_app::RunOnDesktop(options, host, screenshot);
     } catch (const std::runtime_error& error) {
         std::cerr << "midges: cannot open a window (" << error.what() << ")" << then << '\n';
-        return nullptr;
+        return std::nullopt;
     }
 }
 #endif
@@ -292,8 +294,8 @@ int main(int argc, char** argv) {
         midges_app::RunOptions windowed = options;
         if (framesOption->count() == 0) windowed.frames.reset();
         windowed.openSound = &midges_app::OpenAudioOutput;
-        if (std::unique_ptr<midges_app::DesktopHost> host = OpenDesktop(windowed, false, "; playing the headless demo")) {
-            return midges_app::RunOnDesktop(windowed, *host, screenshot);
+        if (const std::optional<int> status = RunInWindow(windowed, false, screenshot, "; playing the headless demo")) {
+            return *status;
         }
         if (!PlayDemoUnlessDriven(options, report, demoFolder)) return 1;
     } else if (!headless) {
@@ -301,9 +303,7 @@ int main(int argc, char** argv) {
         if (!PlayDemoUnlessDriven(options, report, demoFolder)) return 1;
     }
     if (screenshot.empty()) return midges_app::RunHeadless(options);
-    std::unique_ptr<midges_app::DesktopHost> host = OpenDesktop(options, true, "");
-    if (!host) return 1;
-    return midges_app::RunOnDesktop(options, *host, screenshot);
+    return RunInWindow(options, true, screenshot, "").value_or(1);
 #else
     if (!screenshot.empty()) {
         std::cerr << "midges: --screenshot needs the window, and this build has none (MIDGES_DESKTOP=OFF)\n";

@@ -403,7 +403,10 @@ void Gles3RenderDevice::SetHaze(const engine::PacketCamera& camera) {
 
 void Gles3RenderDevice::DrawBatch(const engine::InstanceBatch& batch) {
     if (batch.instanceCount == 0) return;
-    const GpuMesh& mesh = _meshes.Get(batch.mesh);
+    DrawInstances(_meshes.Get(batch.mesh), batch);
+}
+
+void Gles3RenderDevice::DrawInstances(const GpuMesh& mesh, const engine::InstanceBatch& batch) {
     // Only a closed mesh's outer faces show; a transparent one shows its far side through them.
     if (mesh.closed && !batch.transparent) {
         glEnable(GL_CULL_FACE);
@@ -435,6 +438,58 @@ void Gles3RenderDevice::GroupParticleBodies(const engine::FramePacket& packet) {
         ++_bodyRuns.back().bodies;
     }
     _stats.particleBodies = static_cast<int>(packet.particles.size());
+}
+
+void Gles3RenderDevice::WarmUp() {
+    // The vertices' layouts are the frames' own (the mesh store's, the point and quad arrays),
+    // and with them the textures and the blend and depth states: each of these picks a variant.
+    MeshStore store;
+    engine::MeshData triangle;
+    triangle.name = "warm-up";
+    triangle.positions.assign(3, engine::Vector3(0.0f));
+    triangle.normals.assign(3, engine::Vector3(0.0f, 1.0f, 0.0f));
+    triangle.indices = {0, 1, 2};
+    const GpuMesh& mesh = store.Get(store.Create(triangle));
+    const engine::PacketInstance instance{};
+    _instances.Upload(&instance, sizeof(instance));
+    const ParticleBody body{};
+    _points.Upload(&body, sizeof(body));
+    const QuadVertex corners[3]{};
+    _quads.Upload(corners, sizeof(corners));
+    glViewport(0, 0, 1, 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _textures.Get(engine::NoTexture));
+
+    SetBlending(false);
+    SetDepthTest(false);
+    glDepthMask(GL_FALSE);
+    _skyProgram.Use();
+    glBindVertexArray(_skyArray);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 3);
+    SetDepthTest(true);
+    glDepthMask(GL_TRUE);
+    _mesh = &_meshProgram;
+    _meshProgram.program.Use();
+    DrawInstances(mesh, {.instanceCount = 1});
+    SetBlending(true);
+    _pointProgram.Use();
+    glBindVertexArray(_pointArray);
+    glBindBuffer(GL_ARRAY_BUFFER, _points.Id());
+    DrawBodyRun({.first = 0, .bodies = 1, .slots = 1});  // a slot at a time
+    DrawBodyRun({.first = 0, .bodies = 1, .slots = 2});  // a body an instance
+    glDepthMask(GL_FALSE);
+    _meshProgram.program.Use();
+    DrawInstances(mesh, {.transparent = true, .instanceCount = 1});
+    for (const bool depthTest : {true, false}) {
+        UseQuads();
+        SetDepthTest(depthTest);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, _textures.Get(engine::NoTexture));
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
 }
 
 void Gles3RenderDevice::DrawParticles(const engine::PacketCamera& camera) {

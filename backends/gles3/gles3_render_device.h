@@ -43,6 +43,12 @@ public:
     void Submit(const engine::FramePacket& packet) override;
     bool ReadPixels(engine::ImageData& out) override;
 
+    // Draws each program once in each state a frame draws it in, covering no pixel: a driver
+    // that compiles a program's variants at its first draws (Mesa's software renderer does, for
+    // tens of milliseconds) does so now, while the caller has other work on another thread,
+    // rather than in the first frame.
+    void WarmUp();
+
     const FrameStats& Stats() const { return _stats; }
     // The packet's instances into the instance buffer: the CPU side of drawing the batches.
     void UploadInstances(const engine::FramePacket& packet);
@@ -56,6 +62,7 @@ private:
     void DrawSky(const engine::PacketCamera& camera, const engine::Matrix4& viewProjection);
     void SetHaze(const engine::PacketCamera& camera);
     void DrawBatch(const engine::InstanceBatch& batch);
+    void DrawInstances(const GpuMesh& mesh, const engine::InstanceBatch& batch);
     // Opaque batches by their largest instance, smallest first: a ground or a sea drawn after
     // what stands on it is depth-tested away there instead of shaded and then covered.
     void OrderOpaqueBatches(const engine::FramePacket& packet);

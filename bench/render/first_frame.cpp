@@ -7,13 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "app/desktop/desktop_run.h"
 #include "app/sound/audio_output.h"
-#include "app/desktop/desktop_host.h"
-#include "app/registration.h"
-#include "backends/disk/disk_data_store.h"
 #include "engine/runtime/asset_directory.h"
-#include "engine/runtime/runtime.h"
-#include "engine/runtime/scene_system.h"
 #include "game/flow/game_controller.h"
 
 namespace bench_render {
@@ -39,26 +35,21 @@ private:
 
 }  // namespace
 
-// The window's start as the program makes it: the host offscreen, the saved data, the sound
-// output, and the boot into the scene Game until it waits for the tap.
+// The window's start as the program makes it (app/desktop/desktop_run.h): the host offscreen,
+// the boot with the saved data and the sound output on a worker while the window opens, then the
+// frames until the game waits for the tap.
 int PresentStartScreen() {
     const std::filesystem::path data =
         std::filesystem::temp_directory_path() / ("midges-bench-first-frame-" + std::to_string(getpid()));
     int status = 1;
     {
         midges_app::DesktopHost host({.assetDirectory = engine::DefaultAssetDirectory(), .offscreen = true});
-        midges_app::RegisterAllTypes();
-        backend::DiskDataStore store(data);
-        engine::RuntimeOptions options;
-        options.platform = host.MakePlatform();
-        options.dataStore = &store;
-        options.consoleLog = false;
-        const std::unique_ptr<engine::AudioDevice> output = midges_app::OpenAudioOutput();
-        options.platform.audio = output.get();
-        engine::Runtime runtime(options);
-        runtime.GetScenes().LoadNow("InitScene");
+        midges_app::RunOptions options;
+        options.dataDirectory = data;
+        options.openSound = &midges_app::OpenAudioOutput;
+        midges_app::BootedGame game = midges_app::BootWhileTheWindowOpens(options, host);
         UntilStartScreen driver;
-        host.Run(runtime, std::nullopt, &driver);
+        if (game.status == 0) host.Run(*game.runtime, std::nullopt, &driver);
         status = driver.Written() ? 0 : 1;
     }
     std::error_code ignored;

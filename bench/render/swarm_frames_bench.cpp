@@ -154,6 +154,7 @@ void TimeFrames(benchmark::State& state, SwarmLevel level) {
     for (auto _ : state) {
         const SwarmAssets files(level.file);
         midges_app::DesktopHost host({.assetDirectory = files.Assets(), .offscreen = true});
+        host.OpenWindow();
         backend::DiskDataStore store(files.Data());
         engine::RuntimeOptions options;
         options.platform = host.MakePlatform();

@@ -80,6 +80,7 @@ struct Runtime::Services {
     explicit Services(RuntimeOptions& options);
 
     void Provide();
+    void AttachScreen(Window& window, RenderDevice& render);
     void TakeEvents();
     void Render();
     void Frame(float unscaledDeltaTime);
@@ -206,6 +207,7 @@ PhysicsSystem& Runtime::GetPhysics() { return _services->physics; }
 NavSystem& Runtime::GetNavigation() { return _services->navigation; }
 AudioSystem& Runtime::GetAudio() { return _services->audio; }
 const Platform& Runtime::GetPlatform() const { return _services->platform; }
+void Runtime::AttachScreen(Window& window, RenderDevice& render) { _services->AttachScreen(window, render); }
 const Display& Runtime::GetDisplay() const { return _services->display; }
 RenderResources* Runtime::GetRenderResources() {
     return _services->renderResources ? &*_services->renderResources : nullptr;
@@ -241,6 +243,16 @@ void Runtime::Services::Provide() {
     services.Provide(assets);
     services.Provide(haptics);
     services.Provide(network);
+}
+
+void Runtime::Services::AttachScreen(Window& window, RenderDevice& render) {
+    if (platform.window != nullptr || platform.render != nullptr) {
+        throw std::logic_error("Runtime: a screen is attached to a runtime that has a window or a render device");
+    }
+    platform.window = &window;
+    platform.render = &render;
+    display = {window.Width(), window.Height()};
+    renderResources.emplace(render);
 }
 
 void Runtime::Services::TakeEvents() {

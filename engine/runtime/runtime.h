@@ -95,6 +95,10 @@ public:
     NavSystem& GetNavigation();
     AudioSystem& GetAudio();
     const Platform& GetPlatform() const;
+    // The window and its render device, for a runtime made before they were (booted on another
+    // thread while the window opened); before the first frame. Throws std::logic_error when the
+    // runtime has a window or a render device already.
+    void AttachScreen(Window& window, RenderDevice& render);
     // The drawable's size: the window's, else the headless screen's; Resize events change it.
     const Display& GetDisplay() const;
     // The render device's meshes and textures; nullptr without a device.

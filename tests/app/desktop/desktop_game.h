@@ -44,6 +44,7 @@ protected:
     // On a window of `width` x `height` logical points: other sizes are other phones' shapes.
     explicit DesktopGame(int width = engine::kDefaultScreenWidth, int height = engine::kDefaultScreenHeight)
         : host({.assetDirectory = engine::DefaultAssetDirectory(), .offscreen = true, .width = width, .height = height}) {
+        host.OpenWindow();
         midges_app::RegisterAllTypes();
         engine::RuntimeOptions options;
         options.platform = host.MakePlatform();

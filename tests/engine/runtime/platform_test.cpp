@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,31 @@ TEST_F(OnAPlatform, TheWindowGivesTheScreenItsSizeAndItsEventsReachTheFrame) {
     engine.RunFrames(5);
     EXPECT_TRUE(engine.QuitRequested());
     EXPECT_EQ(engine.GetClock().FrameCount(), 2) << "the frame that heard the quit was the last";
+}
+
+// A host that boots the runtime while its window opens attaches the window after the boot.
+TEST_F(OnAPlatform, AScreenAttachedAfterTheBootSizesTheScreenAndDrawsFromTheNextFrame) {
+    files.files["scenes/Packed.json"] = R"({"objects": [{"name": "FromThePack"}]})";
+    engine::RuntimeOptions options;
+    options.platform.files = &files;
+    options.consoleLog = false;
+    engine::Runtime engine(options);
+    engine.GetScenes().LoadNow("Packed");
+    EXPECT_EQ(engine::Screen::Width(), engine::kDefaultScreenWidth) << "no window yet: the headless screen";
+    EXPECT_EQ(engine.GetRenderResources(), nullptr);
+
+    engine.AttachScreen(window, device);
+    EXPECT_EQ(engine::Screen::Width(), 800);
+    EXPECT_EQ(engine::Screen::Height(), 600);
+    EXPECT_NE(engine.GetRenderResources(), nullptr);
+    window.pending = {{Kind::PointerDown, {10, 20}}};
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_TRUE(engine::Input::GetMouseButtonDown(0)) << "the window's events reach the frame";
+    EXPECT_EQ(device.Submits(), 1);
+    EXPECT_NE(engine.GetWorld().Find("FromThePack"), nullptr);
+
+    ScriptedWindow other;
+    EXPECT_THROW(engine.AttachScreen(other, device), std::logic_error) << "a runtime has one screen";
 }
 
 TEST_F(OnAPlatform, DataFilesComeFromThePlatformsFileSource) {
