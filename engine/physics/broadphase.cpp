@@ -109,15 +109,17 @@ void Broadphase::Update(std::span<const Aabb> boundsBySlot, std::span<const std:
         }
         if (!still || !group.refreshed) Refresh(group);
         if (_needs[g] >= Need::OrderIfCheap && !group.inOrder) {
-            group.inOrder = Restore(group.entries);
-            group.disorders = group.inOrder ? 0 : group.disorders + 1;
-            // A group whose order was lost once (a level just built) is sorted outright; one that
-            // keeps losing it only now and then, ever more seldom, to find when it holds again.
-            if (!group.inOrder && (_needs[g] == Need::Order || std::has_single_bit(group.disorders))) {
+            // A group that keeps losing its order (a dense swarm whose midges trade places by the
+            // dozen) is put back in order, and looked up between, ever more seldom, to find when
+            // the order holds again; one that lost it once (a level just built) is sorted outright.
+            const bool tries = _needs[g] == Need::Order || std::has_single_bit(group.disorders + 1);
+            const bool restored = tries && Restore(group.entries);
+            group.disorders = restored ? 0 : group.disorders + 1;
+            if (tries && !restored) {
                 std::sort(group.entries.begin(), group.entries.end(),
                           [](const Entry& a, const Entry& b) { return a.minZ < b.minZ; });
-                group.inOrder = true;
             }
+            group.inOrder = tries;
         }
         if (!group.inOrder || _needs[g] < Need::OrderIfCheap || moved == 0 || moved == group.entries.size()) continue;
         for (const Entry& e : group.entries) (e.moved ? group.moving : group.resting).push_back(e);
