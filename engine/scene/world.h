@@ -94,6 +94,9 @@ public:
     void DestroyImmediate(Component& component);
     // Destroys at once every root object of a scene (and their hierarchies).
     void DestroyScene(int32_t scene);
+    // True while DestroyScene takes `scene` down, so that a call-in can tell a scene going from
+    // an object removed in play: the order in which the scene's objects go is not defined.
+    bool IsDestroyingScene(int32_t scene) const { return _destroyingScene == scene; }
 
     // Marks a root object (and its hierarchy) to survive scene changes.
     void DontDestroyOnLoad(SceneObject& object);
@@ -231,6 +234,8 @@ private:
     std::vector<LifecycleObserver*> _observers;
     int _observersOfEveryComponent = 0;
     int32_t _activeScene = 1;
+    static constexpr int32_t kNoScene = SceneObject::kTemplateScene - 1;
+    int32_t _destroyingScene = kNoScene;
     float _now = 0.0f;
     WorldCounters _counters;
 };

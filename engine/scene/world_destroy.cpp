@@ -176,9 +176,11 @@ void World::DestroyScene(int32_t scene) {
     _objects.ForEach([&](SceneObject& o) {
         if (o._scene == scene && o._transform.Parent() == nullptr) roots.emplace_back(&o);
     });
+    _destroyingScene = scene;
     for (const Ref<SceneObject>& root : roots) {
         if (SceneObject* o = root.Get()) DestroyImmediate(*o);
     }
+    _destroyingScene = kNoScene;
 }
 
 }  // namespace engine

@@ -135,8 +135,9 @@ void Midges::OnTriggerExit(engine::Collider& other) {
 
 void Midges::OnDisable() {
     MidgesController* swarm = _controller.Get();
-    // Also called as the scene goes, after the game controller: nothing is left to count.
-    if (swarm == nullptr || IGameController::Of(GetObject().GetWorld()) == nullptr) return;
+    // Also called as the scene goes, before or after the game controller: nothing is left to count.
+    engine::World& world = GetObject().GetWorld();
+    if (swarm == nullptr || world.IsDestroyingScene(GetObject().Scene()) || IGameController::Of(world) == nullptr) return;
     swarm->SetMidgeCounter(swarm->MidgeCounter() - 1);
     swarm->SetTextCounter(swarm->MidgeCounter());
 }

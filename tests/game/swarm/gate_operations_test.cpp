@@ -107,6 +107,20 @@ protected:
     }
 };
 
+// A scene's objects go in no set order. The controllers outliving their midges is the order
+// that counted the swarm down to nothing as it went.
+TEST_F(SwarmCount, TheLabelStaysWhileTheSceneGoes) {
+    StartAttempt();
+    StartPlay();
+    World().DontDestroyOnLoad(Game().GetObject());
+    World().DontDestroyOnLoad(Swarm().GetObject());
+    World().DontDestroyOnLoad(*World().Find("Counter"));
+    const std::size_t shown = CounterTexts().size();
+    World().DestroyScene(World().ActiveScene());
+    EXPECT_TRUE(World().FindObjectsOfType<midges::Midges>().empty()) << "the midges went with the scene";
+    EXPECT_EQ(CounterTexts().size(), shown);
+}
+
 TEST_F(SwarmCount, TheLabelCountsUpToTheNewCountInAboutFourTenthsOfASecond) {
     SceneOptions options;
     options.midges = 10;
