@@ -21,6 +21,10 @@ struct Rect {
     bool Contains(Vector2 point) const {
         return point.x >= x && point.y >= y && point.x <= x + width && point.y <= y + height;
     }
+    // Edges excluded, so rects that only touch do not overlap.
+    bool Overlaps(const Rect& o) const {
+        return x < o.x + o.width && o.x < x + width && y < o.y + o.height && o.y < y + height;
+    }
     static Rect FromMinMax(Vector2 min, Vector2 max) { return {min.x, min.y, max.x - min.x, max.y - min.y}; }
 
     friend bool operator==(const Rect&, const Rect&) = default;

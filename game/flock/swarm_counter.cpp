@@ -20,10 +20,6 @@ constexpr float kStep = 0.02f;
 // The share of the way to a new height covered per frame, when the way is clear.
 constexpr float kEase = 0.25f;
 
-bool Overlap(const engine::Rect& a, const engine::Rect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
-
 }  // namespace
 
 void SwarmCounter::Describe(engine::TypeBuilder<SwarmCounter>& type) {
@@ -71,7 +67,7 @@ float SwarmCounter::IntoView(const engine::Camera& camera, const engine::TextMes
 bool SwarmCounter::IsClear(const engine::Camera& camera, const engine::TextMesh3D& label, engine::Vector3 at,
                            const std::vector<engine::Rect>& others) const {
     const std::optional<engine::Rect> box = ScreenBox(camera, label, at);
-    return !box || std::none_of(others.begin(), others.end(), [&](const engine::Rect& o) { return Overlap(*box, o); });
+    return !box || std::none_of(others.begin(), others.end(), [&](const engine::Rect& o) { return box->Overlaps(o); });
 }
 
 float SwarmCounter::ClearHeight(const engine::Camera& camera, const engine::TextMesh3D& label,
